@@ -14,3 +14,11 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-con
 # Results are exact to the bit, so a product and a sum must never be fused. GCC's straight-line vectoriser fuses
 # complex products in spite of -ffp-contract=off.
 add_compile_options(-ffp-contract=off -fno-fast-math $<$<CXX_COMPILER_ID:GNU>:-fno-tree-slp-vectorize>)
+
+option(NH_USE_CCACHE "Compile through ccache if it is installed" OFF)
+if(NH_USE_CCACHE)
+  find_program(NH_CCACHE ccache)
+  if(NH_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${NH_CCACHE})
+  endif()
+endif()
