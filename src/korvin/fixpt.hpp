@@ -37,6 +37,8 @@ class KORVIN_API Fixpt {
   [[nodiscard]] std::ptrdiff_t size() const { return size_; }
   [[nodiscard]] const QEMDataAttributesHandle& type() const { return type_; }
   [[nodiscard]] bool ownsStorage() const { return !ownStorage_.empty(); }
+  /// False for a handle that was created over a null pointer and has not been rebound.
+  [[nodiscard]] bool hasStorage() const { return storage_ != nullptr; }
   /// Moves the handle to other storage, unless it owns its own. The position stays.
   void doRebindValuePointer(void* storage);
 

@@ -26,36 +26,46 @@ ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, PadTypeEnum pa
 
 template <class TKernel, class TIn, class TOut>
 ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKernel, int* kernelDims, int nDimsInput,
-    int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode, AlgorithmModeEnum algorithmMode, NormEnum norm,
-    bool reSetupEachStep)
+                                               int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode,
+                                               AlgorithmModeEnum algorithmMode, NormEnum norm, bool reSetupEachStep)
     : ConvCorrSFun(block, padType, outputMode, reSetupEachStep, {}) {
   constructConvCorr(nDimsKernel, kernelDims, nDimsInput, inputDims, padType, outputMode, algorithmMode, norm);
 }
 
 template <class TKernel, class TIn, class TOut>
 ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKernel, int* kernelDims, int nDimsInput,
-    int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode, AlgorithmModeEnum algorithmMode, NormEnum norm,
-    bool reSetupEachStep, DataType& inputType, DataType& outputType, DataType& filterType, DataType& accumulatorType)
+                                               int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode,
+                                               AlgorithmModeEnum algorithmMode, NormEnum norm, bool reSetupEachStep,
+                                               DataType& inputType, DataType& outputType, DataType& filterType,
+                                               DataType& accumulatorType)
     : ConvCorrSFun(block, padType, outputMode, reSetupEachStep,
-        {{"input", &inputType}, {"output", &outputType}, {"filter", &filterType}, {"accumulator", &accumulatorType}}) {
+                   {{"input", &inputType},
+                    {"output", &outputType},
+                    {"filter", &filterType},
+                    {"accumulator", &accumulatorType}}) {
   constructConvCorr(nDimsKernel, kernelDims, nDimsInput, inputDims, padType, outputMode, algorithmMode, norm);
 }
 
 template <class TKernel, class TIn, class TOut>
 ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKernel, int* kernelDims, int nDimsInput,
-    int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode, AlgorithmModeEnum algorithmMode, NormEnum norm,
-    bool reSetupEachStep, DataType& inputType, DataType& outputType, DataType& filterType, DataType& accumulatorType,
-    DataType& sqrtType)
+                                               int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode,
+                                               AlgorithmModeEnum algorithmMode, NormEnum norm, bool reSetupEachStep,
+                                               DataType& inputType, DataType& outputType, DataType& filterType,
+                                               DataType& accumulatorType, DataType& sqrtType)
     : ConvCorrSFun(block, padType, outputMode, reSetupEachStep,
-        {{"input", &inputType}, {"output", &outputType}, {"filter", &filterType}, {"accumulator", &accumulatorType},
-         {"sqrt", &sqrtType}}) {
+                   {{"input", &inputType},
+                    {"output", &outputType},
+                    {"filter", &filterType},
+                    {"accumulator", &accumulatorType},
+                    {"sqrt", &sqrtType}}) {
   constructConvCorr(nDimsKernel, kernelDims, nDimsInput, inputDims, padType, outputMode, algorithmMode, norm);
 }
 
 template <class TKernel, class TIn, class TOut>
 ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKernel1, int* kernel1Dims, int nDimsKernel2,
-    int* kernel2Dims, int nDimsInput, int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode,
-    AlgorithmModeEnum algorithmMode, bool reSetupEachStep)
+                                               int* kernel2Dims, int nDimsInput, int* inputDims, PadTypeEnum padType,
+                                               OutputModeEnum outputMode, AlgorithmModeEnum algorithmMode,
+                                               bool reSetupEachStep)
     : ConvCorrSFun(block, padType, outputMode, reSetupEachStep, {}) {
   constructConvCorr(nDimsKernel1, kernel1Dims, nDimsKernel2, kernel2Dims, nDimsInput, inputDims, padType, outputMode,
                     algorithmMode);
@@ -63,11 +73,15 @@ ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKerne
 
 template <class TKernel, class TIn, class TOut>
 ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKernel1, int* kernel1Dims, int nDimsKernel2,
-    int* kernel2Dims, int nDimsInput, int* inputDims, PadTypeEnum padType, OutputModeEnum outputMode,
-    AlgorithmModeEnum algorithmMode, bool reSetupEachStep, DataType& inputType, DataType& outputType,
-    DataType& filterType, DataType& accumulatorType)
+                                               int* kernel2Dims, int nDimsInput, int* inputDims, PadTypeEnum padType,
+                                               OutputModeEnum outputMode, AlgorithmModeEnum algorithmMode,
+                                               bool reSetupEachStep, DataType& inputType, DataType& outputType,
+                                               DataType& filterType, DataType& accumulatorType)
     : ConvCorrSFun(block, padType, outputMode, reSetupEachStep,
-        {{"input", &inputType}, {"output", &outputType}, {"filter", &filterType}, {"accumulator", &accumulatorType}}) {
+                   {{"input", &inputType},
+                    {"output", &outputType},
+                    {"filter", &filterType},
+                    {"accumulator", &accumulatorType}}) {
   constructConvCorr(nDimsKernel1, kernel1Dims, nDimsKernel2, kernel2Dims, nDimsInput, inputDims, padType, outputMode,
                     algorithmMode);
 }
@@ -80,17 +94,21 @@ ConvCorrSFun<TKernel, TIn, TOut>::~ConvCorrSFun() {
 
 template <class TKernel, class TIn, class TOut>
 void ConvCorrSFun<TKernel, TIn, TOut>::constructConvCorr(int nDimsKernel, int* kernelDims, int nDimsInput,
-    int* inputDims, PadTypeEnum padType, OutputModeEnum /*outputMode*/, AlgorithmModeEnum algorithmMode, NormEnum norm) {
-  const OperationContext context = describe({"kernelDims", nDimsKernel, kernelDims}, {"inputDims", nDimsInput, inputDims});
+                                                         int* inputDims, PadTypeEnum padType,
+                                                         OutputModeEnum /*outputMode*/, AlgorithmModeEnum algorithmMode,
+                                                         NormEnum norm) {
+  const OperationContext context =
+      describe({"kernelDims", nDimsKernel, kernelDims}, {"inputDims", nDimsInput, inputDims});
   fillAllDims();
   convCorr_.reset(new ConvCorr<TKernel, TIn, TOut>(context, checkedOptions(padType, algorithmMode, norm),
-                                                    {kernel_, input_, output_}));
+                                                   {kernel_, input_, output_}));
 }
 
 template <class TKernel, class TIn, class TOut>
 void ConvCorrSFun<TKernel, TIn, TOut>::constructConvCorr(int nDimsKernel1, int* kernel1Dims, int nDimsKernel2,
-    int* kernel2Dims, int nDimsInput, int* inputDims, PadTypeEnum padType, OutputModeEnum /*outputMode*/,
-    AlgorithmModeEnum algorithmMode) {
+                                                         int* kernel2Dims, int nDimsInput, int* inputDims,
+                                                         PadTypeEnum padType, OutputModeEnum /*outputMode*/,
+                                                         AlgorithmModeEnum algorithmMode) {
   const OperationContext context =
       describe({"kernel1Dims", nDimsKernel1, kernel1Dims}, {"inputDims", nDimsInput, inputDims}, nDimsKernel2);
   separable_ = true;

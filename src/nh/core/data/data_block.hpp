@@ -6,7 +6,8 @@
 
 namespace NH {
 
-/// Raises std::invalid_argument unless `count` elements of the caller's array can be reached, as far as that can be told.
+/// Raises std::invalid_argument unless `count` elements of the caller's array can be reached, as far as that can be
+/// told.
 template <class T>
 void requireElements(const char* operation, const char* argument, const T* data, Index count) {
   if (count == 0) return;

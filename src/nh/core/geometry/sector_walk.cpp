@@ -93,7 +93,9 @@ void traverseOutsideSectors(Plan& plan, SectorVisitor& visitor) {
 template <class HandOver>
 void traverseMixedSectors(Plan& plan, SectorVisitor& visitor, HandOver handOverAs) {
   for (int pivot = 0; pivot < plan.nDims(); ++pivot) {
-    const auto bandsOf = [pivot](int d) { return (d != pivot ? kInside | kBoundary : 0) | (d >= pivot ? kOutside : 0); };
+    const auto bandsOf = [pivot](int d) {
+      return (d != pivot ? kInside | kBoundary : 0) | (d >= pivot ? kOutside : 0);
+    };
     forEachCombination(plan, bandsOf, [&] {
       if (usesAny(plan, kBoundary)) handOverAs(plan, visitor);
     });

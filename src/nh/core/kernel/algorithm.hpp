@@ -73,9 +73,8 @@ class DistanceMetricAlgorithm {
 
   /// The value of the window that starts at `first` and lies wholly in the input.
   void metricAt(Position first, Value& result) {
-    evaluateWith(first, result, [&block = input_.dataBlock](Position tap) -> Sample& {
-      return block.elementAt(tap.row, tap.column);
-    });
+    evaluateWith(first, result,
+                 [&block = input_.dataBlock](Position tap) -> Sample& { return block.elementAt(tap.row, tap.column); });
   }
 
   /// The value of the window that starts at `first`, anywhere.
