@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+
+#include "nh/convcorr/conv_corr.hpp"
+
+namespace NH {
+
+/// A kernel that is the product of a column and a row: the column goes over the input into an intermediate array, and
+/// the row over that into the output.
+template <class TKernel, class TIn, class TOut>
+class ConvCorrSeparable final : public AnyCorrelation {
+ public:
+  struct RowKernel {
+    const IndexVector& dims;
+    const NamedBuffer<TKernel>& data;
+  };
+
+  /// `context` and `arrays` have the column as their kernel. With `kernelMayShrink` the intermediate array has room for
+  /// the valid output of any column.
+  ConvCorrSeparable(const OperationContext& context, const ConvCorrOptions& options,
+                    const ConvCorrArrays<TKernel, TIn, TOut>& arrays, const RowKernel& row, bool kernelMayShrink)
+      : context_(context),
+        usesPadValue_(options.padType == PadTypeEnum::Constant && context.outputMode != OutputModeEnum::Valid),
+        intermediateDims_(context.inputDims),
+        pass1_(context, options, {arrays.kernel, arrays.input, intermediate_}),
+        pass2_({context.name, context.allocator, row.dims, intermediateDims_, context.outputMode}, options,
+               {row.data, intermediate_, arrays.output}) {
+    Index& rows = intermediateDims_[0];
+    const Index filteredRows = computeOutputExtent(rows, {0, context.windowDims[0]}, context.outputMode).extent;
+    rows = kernelMayShrink && context.outputMode == OutputModeEnum::Valid ? std::max(rows, filteredRows) : filteredRows;
+    capacity_ = numElements(intermediateDims_);
+    context.allocator.allocate(intermediate_, capacity_, "output");
+  }
+
+  void setup(setupModeT mode) override {
+    if (reshapes(mode)) isShaped_ = false;
+    pass1_.setup(mode);
+    if (reshapes(mode)) {
+      const Output<TOut>& filtered = pass1_.output();
+      checkCapacity(context_.name, "the intermediate array", filtered.count, capacity_);
+      std::transform(filtered.dims.begin(), filtered.dims.end(), intermediateDims_.begin(),
+                     [](Index extent) { return std::max<Index>(extent, 0); });
+    }
+    if (mode == setupModeT::Finish) logRange(context_.allocator, intermediate_.data(), /*logSelf=*/false);
+    pass2_.setup(mode);
+    if (reshapes(mode)) isShaped_ = true;
+  }
+
+  void compute() override {
+    if (!isShaped_) rejectCall(context_.name, "compute", "before set-up");
+    if (context_.allocator.lacksType()) return;
+    if (usesPadValue_) deriveRowPadValue();
+    pass1_.compute();
+    pass2_.compute();
+  }
+
+  void setPadValue(const void* value, bool valueIsComplex) override { pass1_.setPadValue(value, valueIsComplex); }
+
+  AnyCorrelation* getConvCorr1() const override { return pass1_.getConvCorr1(); }
+  AnyCorrelation* getConvCorr2() const override { return pass2_.getConvCorr1(); }
+
+ private:
+  /// Beside the input lie whole columns of pad values, which the first pass would turn into this. It is formed at the
+  /// step, when the kernel's data and its extents are sure to belong together.
+  void deriveRowPadValue() {
+    const TraversableDataBlock<TKernel>& column = pass1_.window();
+    column.requirePlane(context_.name, "kernel");
+    TOut& sum = *pass1_.input().constantValue;
+    if (column.count == 0) {
+      setZero(sum);
+    } else {
+      sum = column[0];
+      for (Index i = 1; i < column.count; ++i) sum += column[i];
+      sum = sum * *pass1_.input().padValue;
+    }
+    *pass2_.input().padValue = sum;
+  }
+
+  const OperationContext context_;
+  bool usesPadValue_;
+  IndexVector intermediateDims_;
+  NamedBuffer<TOut> intermediate_;
+  Index capacity_ = 0;
+  ConvCorr<TKernel, TIn, TOut> pass1_;
+  ConvCorr<TKernel, TOut, TOut> pass2_;
+  bool isShaped_ = false;
+};
+
+}  // namespace NH

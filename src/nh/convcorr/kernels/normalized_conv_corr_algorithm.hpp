@@ -1,0 +1,75 @@
+#pragma once
+
+#include "nh/convcorr/kernels/conv_corr_algorithm.hpp"
+
+namespace NH {
+
+/// The sum of products over the product of the window's and the kernel's norms. No mean is removed.
+template <class TKernel, class TInput>
+class NormalizedConvCorrAlgorithm
+    : public DistanceMetricAlgorithm<NormalizedConvCorrAlgorithm<TKernel, TInput>, TraversableDataBlock<TKernel>,
+                                     TInput, ProductSumPath<TKernel, TInput>> {
+  using Base = typename NormalizedConvCorrAlgorithm::DistanceMetricAlgorithm;
+
+ public:
+  using Value = typename TInput::Value;
+
+  /// `operation` is for error messages.
+  NormalizedConvCorrAlgorithm(AllocatorSFun& allocator, const TraversableDataBlock<TKernel>& kernel,
+                              const TInput& input, KernelOrder order, const char* operation)
+      : Base(allocator, kernel, input, simd::Reduction::NormalisedProductSum, order == KernelOrder::Convolution),
+        order_(order),
+        operation_(operation),
+        runningSum_(allocator, "accumulator"),
+        kernelNorm_(allocator, "sqrt"),
+        windowNormSum_(allocator, "accumulator"),
+        windowNormRoot_(allocator, "sqrt") {}
+
+  void setup(setupModeT mode) {
+    Base::setup(mode);
+    if (restarts(mode)) computeKernelNorm();  // At every step, since the kernel may have been tuned.
+    if (mode == setupModeT::Finish) {
+      logRange(this->allocator_, runningSum_.get());
+      logRange(this->allocator_, kernelNorm_.get());
+    }
+  }
+
+  template <class Taps>
+  void evaluate(const Taps& forEachTap, Value& result) {
+    auto&& sum = runningSum_.scratch();
+    auto&& squares = windowNormSum_.scratch();
+    setZero(sum);
+    setZero(squares);
+    forEachTap([&](auto& sample, Index tapNumber) {
+      squares += energy(sample);
+      sum += sample * weightOf(this->window_, order_, tapNumber);
+    });
+    result = sum;
+
+    auto&& root = windowNormRoot_.scratch();
+    setToRoot(root, squares);
+    auto& divisor = squares;
+    divisor = root * *kernelNorm_;
+    divideOrZero(result, divisor);
+  }
+
+ private:
+  void computeKernelNorm() {
+    const TraversableDataBlock<TKernel>& kernel = this->window_;
+    kernel.requirePlane(operation_, "kernel");
+    auto&& sumOfSquares = windowNormSum_.scratch();
+    setZero(sumOfSquares);
+    for (Index i = 0; i < kernel.count; ++i) sumOfSquares += energy(kernel[i]);
+    setToRoot(*kernelNorm_, sumOfSquares);
+    if constexpr (isFloatingPoint<Value>) this->fastPath.norm = std::real(*kernelNorm_);
+  }
+
+  KernelOrder order_;
+  const char* operation_;
+  WorkValue<Value> runningSum_;
+  WorkValue<Value> kernelNorm_;
+  WorkValue<Value> windowNormSum_;
+  WorkValue<Value> windowNormRoot_;
+};
+
+}  // namespace NH

@@ -1,0 +1,22 @@
+// At the end of a run, the ranges that fixed-point values have taken go to the host under the names of their types.
+#pragma once
+
+#include "nh/core/memory/allocator_sfun.hpp"
+
+namespace NH {
+
+/// Enters the logs of the value's work spaces into the map and, with `logSelf`, its own.
+void logFixptMinMax(const QEMFixpt::Fixpt& value, korvin::FixptLogMap& logMap, bool logSelf);
+
+/// Hands every entry to the host.
+void saveFixptLogs(const korvin::FixptLogMap& logMap);
+
+/// logFixptMinMax(), if `value` is a fixed-point value that exists and the host wants the logs.
+template <class T>
+void logRange(const AllocatorSFun& allocator, [[maybe_unused]] const T* value, [[maybe_unused]] bool logSelf = true) {
+  if constexpr (isFixpt<T>) {
+    if (value != nullptr && allocator.logMap != nullptr) logFixptMinMax(*value, *allocator.logMap, logSelf);
+  }
+}
+
+}  // namespace NH

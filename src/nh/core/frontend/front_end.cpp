@@ -1,0 +1,134 @@
+#include "nh/core/frontend/front_end.hpp"
+
+#include <algorithm>
+
+#include "nh/core/data/range_log.hpp"
+#include "nh/core/errors.hpp"
+#include "nh/core/operation/operation_context.hpp"
+
+namespace NH {
+
+using QEMFixpt::Fixpt;
+
+FrontEnd::FrontEnd(KorvStruct* block, const Options& options, Types types) : OstrelSFunCache(block), options_(options) {
+  checkOutputMode(options.name, options.outputMode);
+  for (const auto& [typeName, type] : types) getAllocator()->registerType(typeName, *type);
+  // Room for the values of two set-ups, so that taking them over cannot fail.
+  constexpr std::size_t kMostValues = 5;
+  arrays_.reserve(kMostValues);
+  owned_.reserve(2 * kMostValues);
+}
+
+FrontEnd::~FrontEnd() = default;
+
+OperationContext FrontEnd::describe(HostExtents window, HostExtents input, int nDimsOther) {
+  if (nDims_ != 0) rejectCall(options_.name, "the operation's construction", "a second time");
+  const int largest = std::max({window.count, input.count, nDimsOther});
+  if (largest < 1) rejectArgument(options_.name, "the dimension count", largest, "at least 1");
+  nDims_ = std::max(largest, 2);
+  windowExtents_ = std::move(window);
+  inputExtents_ = std::move(input);
+  windowExtents_.dims.resize(nDims_);
+  inputExtents_.dims.resize(nDims_);
+  return {options_.name, *getAllocator(), windowExtents_.dims, inputExtents_.dims, options_.outputMode};
+}
+
+void FrontEnd::fillAllDims() {
+  isStale_ = true;
+  windowExtents_.read(options_.name, nDims_);
+  inputExtents_.read(options_.name, nDims_);
+}
+
+void FrontEnd::start(std::initializer_list<Handle> arrays, const void* padValue, bool valueIsComplex) {
+  isSetUp_ = false;
+  arrays_.assign(arrays);
+  padValue_ = padValue;
+  valueIsComplex_ = valueIsComplex;
+  freeUnused();
+  getAllocator()->updatePointers();
+  operation().setup(setupModeT::Bind);
+  operation().setup(setupModeT::DeriveViews);
+  isSetUp_ = true;
+  fillAllDims();
+  reshape(setupModeT::Initialize);
+}
+
+void FrontEnd::setup(setupModeT mode) {
+  if (mode >= setupModeT::Bind && mode <= setupModeT::BeginStep) requireSetUp("setup(mode)");
+  if (readsExtents(mode) || (reshapes(mode) && isStale_)) fillAllDims();
+  if (reshapes(mode)) return reshape(mode);
+  operation().setup(mode);
+  if (mode == setupModeT::Finish) saveRangeLogs();
+}
+
+void FrontEnd::reshape(setupModeT mode) {
+  isStale_ = true;
+  operation().setup(mode);
+  sendPadValue();
+  isStale_ = false;
+}
+
+void FrontEnd::computeOutputs() {
+  requireSetUp("computeOutputs");
+  if (options_.reSetupEachStep || isStale_) {
+    setup(setupModeT::Resize);
+  } else {
+    sendPadValue();
+  }
+  operation().compute();
+}
+
+void FrontEnd::sendPadValue() {
+  if (useConstantPad()) operation().setPadValue(padValue_, valueIsComplex_);
+}
+
+void FrontEnd::saveRangeLogs() const {
+  const AllocatorSFun& allocator = *getAllocator();
+  if (allocator.logMap == nullptr) return;
+  for (const Handle& array : arrays_) logRange(allocator, array.value, array.logSelf);
+  saveFixptLogs(*allocator.logMap);
+}
+
+void FrontEnd::requireSetUp(const char* call) const {
+  if (!isSetUp_) rejectCall(options_.name, call, "before the set-up with data pointers");
+}
+
+void FrontEnd::requireDistinct(Handle window, Handle input) const {
+  if (window.value != nullptr && window.value == input.value) {
+    rejectArgument(options_.name, "the window's fixed-point value", "the input's", "a value of its own");
+  }
+}
+
+void FrontEnd::takeOver(std::initializer_list<Handle> arrays, const void* padValue) {
+  for (const Handle& array : arrays) own(array.value);
+  own(asFixpt(padValue));
+}
+
+void FrontEnd::replacePadValue(const void* padValue) {
+  if (options_.padIsFixpt) requireSetUp("tune");
+  if (padValue == nullptr) return;
+  own(asFixpt(padValue));
+  padValue_ = padValue;
+  freeUnused();
+}
+
+Fixpt* FrontEnd::asFixpt(const void* padValue) const {
+  return options_.padIsFixpt ? static_cast<Fixpt*>(const_cast<void*>(padValue)) : nullptr;
+}
+
+void FrontEnd::own(Fixpt* value) {
+  const auto isIt = [value](const std::unique_ptr<Fixpt>& owned) { return owned.get() == value; };
+  if (value != nullptr && std::none_of(owned_.begin(), owned_.end(), isIt)) {
+    owned_.push_back(std::unique_ptr<Fixpt>(value));
+  }
+}
+
+void FrontEnd::freeUnused() {
+  const auto isUnused = [this](const std::unique_ptr<Fixpt>& owned) {
+    const auto isIt = [&](const Handle& array) { return array.value == owned.get(); };
+    return owned.get() != asFixpt(padValue_) && std::none_of(arrays_.begin(), arrays_.end(), isIt);
+  };
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), isUnused), owned_.end());
+}
+
+}  // namespace NH

@@ -1,0 +1,6 @@
+/// @file
+/// The one header that a caller includes.
+#pragma once
+
+#include "nh/convcorr/conv_corr_sfun.hpp"
+#include "nh/core/memory/size_overflow.hpp"

@@ -1,0 +1,107 @@
+// Cuts a rectangle of positions into strips of rows, and each strip into panels. The padded columns under a panel lie
+// in a ring, so that each is gathered once for its strip.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "simd/padded_column.hpp"
+#include "simd/panel.hpp"
+
+namespace simd {
+
+template <class TWeight, class TSample>
+class PanelWalk {
+ public:
+  using Result = Reduced<TWeight, TSample>;
+
+  /// 0 for a window that would need too much. Never less for more positions.
+  static std::size_t scratchBytes(Size window, Size positions) {
+    // In floating point, since the products for an absurd window overflow.
+    const auto extent = [](Index taps, Index more) { return static_cast<double>(taps) + static_cast<double>(more); };
+    const double ringSamples = extent(window.rows, kStripRows) * extent(window.columns, kPanelColumns);
+    if (ringSamples * (sizeof(TSample) + sizeof(TWeight)) > kScratchLimit) return 0;
+    return Layout(window, positions).end + kVectorBytes;
+  }
+
+  /// `scratch` holds at least scratchBytes.
+  PanelWalk(const Windows<TSample>& windows, ScratchView scratch)
+      : windows_(windows),
+        layout_(windows.window, windows.positions.size),
+        memory_(scratch.data + -reinterpret_cast<std::uintptr_t>(scratch.data) % kVectorBytes) {}
+
+  /// Room for the values of one panel.
+  Target<Result> spareTarget() const { return {at<Result>(layout_.values), layout_.stripRows}; }
+
+  /// Calls `visit(panel, first)` for every panel, with its first position counted from the first of all. The panel's
+  /// target is the visitor's to set.
+  template <class Visit>
+  void forEachPanel(Reduction reduction, const Weights<TWeight>& weights, const Visit& visit) const {
+    const auto& [image, window, positions] = windows_;
+    TSample** const ring = at<TSample*>(layout_.ring);
+    Panel<TWeight, TSample> panel{reduction, window, inTapOrder(weights), weights.norm, {}, ring, {}};
+
+    for (Index row = 0; row < positions.size.rows; row += layout_.stripRows) {
+      panel.size.rows = std::min(layout_.stripRows, positions.size.rows - row);
+      const Index sampleRows = panel.size.rows + window.rows - 1;
+      for (Index slot = 0; slot < layout_.slots; ++slot) {
+        ring[slot] = at<TSample>(slot * layout_.slotBytes);
+        // What is read past the samples must not look like a NaN, nor be as slow as a denormal.
+        std::fill_n(ring[slot] + sampleRows, kVectorBytes / sizeof(TSample), TSample{});
+      }
+      Index gathered = 0;
+      for (Index column = 0; column < positions.size.columns; column += kPanelColumns) {
+        panel.size.columns = std::min(kPanelColumns, positions.size.columns - column);
+        if (column > 0) std::rotate(ring, ring + kPanelColumns, ring + layout_.slots);
+        for (; gathered < column + panel.size.columns + window.columns - 1; ++gathered) {
+          const Point first{positions.first.row + row, positions.first.column + gathered};
+          copyPaddedColumn(image, first, sampleRows, ring[gathered - column]);
+        }
+        visit(panel, Point{row, column});
+      }
+    }
+  }
+
+ private:
+  static constexpr Index kStripRows = 4096 / sizeof(Result);
+  static constexpr double kScratchLimit = 64 << 20;
+
+  /// The ring's slots come first; the other members are the byte offsets of what follows.
+  struct Layout {
+    Layout(Size window, Size positions)
+        : stripRows(std::min(positions.rows, kStripRows)),
+          slots(std::min(positions.columns, kPanelColumns) + window.columns - 1),
+          slotBytes(bytesFor<TSample>(stripRows + window.rows - 1) + kVectorBytes),
+          ring(slots * slotBytes),
+          weights(ring + bytesFor<TSample*>(slots)),
+          values(weights + bytesFor<TWeight>(window.rows * window.columns)),
+          end(values + bytesFor<Result>(stripRows * kPanelColumns)) {}
+
+    template <class T>
+    static Index bytesFor(Index count) {
+      return (count * Index{sizeof(T)} + kVectorBytes - 1) / kVectorBytes * kVectorBytes;
+    }
+
+    Index stripRows, slots, slotBytes;
+    Index ring, weights, values, end;
+  };
+
+  template <class T>
+  T* at(Index offset) const {
+    return reinterpret_cast<T*>(memory_ + offset);
+  }
+
+  const TWeight* inTapOrder(const Weights<TWeight>& weights) const {
+    if (!weights.reversed) return weights.data;
+    TWeight* const copy = at<TWeight>(layout_.weights);
+    std::reverse_copy(weights.data, weights.data + windows_.window.rows * windows_.window.columns, copy);
+    return copy;
+  }
+
+  Windows<TSample> windows_;
+  Layout layout_;
+  std::byte* memory_;
+};
+
+}  // namespace simd
