@@ -10,11 +10,13 @@
 #include <boost/multiprecision/cpp_int.hpp>
 #include <boost/multiprecision/integer.hpp>
 #include <cstdint>
+#include <type_traits>
 
 #include "korvin/fixpt_format.hpp"
 
 namespace korvin::exact {
 
+using Int64 = std::int64_t;
 using Int128 = fxpScalarOversized;
 __extension__ using Uint128 = unsigned __int128;
 /// For the results that 128 bits cannot hold. It never allocates.
@@ -36,14 +38,23 @@ constexpr Quarters kFar = Quarters{1} << kFarBits;
 template <class Int>
 inline constexpr int kCapacity = 126;
 template <>
+inline constexpr int kCapacity<Int64> = 61;
+template <>
 inline constexpr int kCapacity<Wide> = 504;
 
+inline Int64 shiftedLeft(Int64 value, int bits) {
+  return static_cast<Int64>(static_cast<std::uint64_t>(value) << bits);
+}
 inline Int128 shiftedLeft(Int128 value, int bits) { return static_cast<Int128>(static_cast<Uint128>(value) << bits); }
 inline Wide shiftedLeft(const Wide& value, int bits) { return value << bits; }
 
 /// floor(value / 2^bits)
 template <class Int>
 Int shiftedRight(const Int& value, Shift bits) {
+  if constexpr (std::is_same_v<Int, Wide>) {
+    // Boost 1.74 loses the sign when it shifts a negative number whose lowest limb is 1.
+    if (value < 0) return -shiftedRight<Wide>(-value - 1, bits) - 1;
+  }
   return value >> static_cast<int>(std::min<Shift>(bits, kCapacity<Int>));
 }
 
@@ -60,18 +71,27 @@ template <class Int>
 Int roundedToOdd(const Int& value, Shift bits) {
   const Int floor = shiftedRight(value, bits);
   const Int ceiling = -shiftedRight<Int>(-value, bits);
-  return (floor & 1) != 0 ? floor : ceiling;
+  return floor | (ceiling & 1);
 }
 
-/// value × 2^shift steps.
+/// Whether Int64 holds the quarters of any value × 2^shift steps, for values of at most `bits` bits of magnitude.
+constexpr bool isNarrow(int bits, Shift shift) {
+  return bits + std::max<Shift>(shift + kGuardBits, 0) <= kCapacity<Int64>;
+}
+
+/// value × 2^shift steps. An Int64 must be narrow, and gives its quarters as an Int64.
 template <class Int>
-Quarters scaled(Int value, Shift shift) {
+auto scaled(Int value, Shift shift) {
   shift += kGuardBits;
-  if (shift < 0) value = roundedToOdd(value, -shift);
-  const int left = static_cast<int>(std::clamp<Shift>(shift, 0, kFarBits));
-  if (fits(value, left, kFarBits)) return shiftedLeft(static_cast<Int128>(value), left);
-  const auto lowBits = static_cast<Int128>(value & (Int{kFar - 1} >> left)) << left;
-  return lowBits + (value < 0 ? -2 * kFar : kFar);
+  if constexpr (std::is_same_v<Int, Int64>) {
+    return shift < 0 ? roundedToOdd(value, -shift) : shiftedLeft(value, static_cast<int>(shift));
+  } else {
+    if (shift < 0) value = roundedToOdd(value, -shift);
+    const int left = static_cast<int>(std::clamp<Shift>(shift, 0, kFarBits));
+    if (fits(value, left, kFarBits)) return shiftedLeft(static_cast<Int128>(value), left);
+    const Int128 lowBits = static_cast<Int128>(value & (Int{kFar - 1} >> left)) << left;
+    return lowBits + (value < 0 ? -2 * kFar : kFar);
+  }
 }
 
 /// numerator / denominator × 2^shift steps, for a positive denominator.
@@ -136,7 +156,8 @@ bool isLess(const Int& a, Shift shift, const Int& b) {
 }
 
 /// The whole steps that `quarters` rounds to.
-inline Int128 rounded(Quarters quarters, Rounding rounding) {
+template <class Int>
+Int rounded(Int quarters, Rounding rounding) {
   int bias = 0;
   switch (rounding) {
     case Rounding::Floor: break;

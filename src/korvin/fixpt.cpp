@@ -13,7 +13,7 @@ namespace {
 
 namespace exact = korvin::exact;
 using exact::Int128;
-using exact::Quarters;
+using exact::Int64;
 using exact::Shift;
 
 template <class Word>
@@ -24,72 +24,62 @@ std::uint64_t loadAs(const std::byte* address) {
 }
 
 template <class Word>
-void storeAs(std::byte* address, Int128 stored) {
-  const auto word = static_cast<Word>(stored);
+void storeAs(std::byte* address, std::uint64_t bits) {
+  const auto word = static_cast<Word>(bits);
   std::memcpy(address, &word, sizeof word);
 }
 
-/// The stored integers of an element.
-template <class Int>
-struct Parts {
-  Int re;
-  Int im;
-
-  [[nodiscard]] Int norm() const { return re * re + im * im; }
-  [[nodiscard]] Parts conjugate() const { return {re, -im}; }
-  Parts operator*(const Parts& other) const { return {re * other.re - im * other.im, re * other.im + im * other.re}; }
-};
-
-/// Calls `operation` with a zero of the narrowest integer that holds a sum of two products of such words.
+/// Calls `operation` with a zero of the narrower of the long integers that holds `bits` bits of magnitude.
 template <class Operation>
-auto withRoomForProducts(int wordLength, int otherWordLength, Operation operation) {
-  if (wordLength + otherWordLength < exact::kCapacity<Int128>) return operation(Int128{});
-  return operation(exact::Wide{});
+auto withLongInteger(int bits, Operation operation) {
+  return bits <= exact::kCapacity<Int128> ? operation(Int128{}) : operation(exact::Wide{});
 }
 
 }  // namespace
 
-/// Reads and writes the element that a handle stands for.
+/// Reads and writes the element that a handle stands for. `Int` is any integer with room for the result.
 class Fixpt::Element {
  public:
-  static Int128 load(const Fixpt& value, Part part) {
+  static Shift fraction(const Fixpt& value) { return value.format_.fractionLength; }
+  static int bits(const Fixpt& value) { return value.format_.wordLength; }
+
+  template <class Int = Int128>
+  static Int load(const Fixpt& value, Part part) {
     if (part == Part::Imag && !value.isComplex_) return 0;
     const std::byte* from = address(value, part);
     switch (value.partBytes_) {
-      case 1: return wrapped(value, loadAs<std::uint8_t>(from));
-      case 2: return wrapped(value, loadAs<std::uint16_t>(from));
-      case 4: return wrapped(value, loadAs<std::uint32_t>(from));
-      default: return wrapped(value, loadAs<std::uint64_t>(from));
+      case 1: return wrapped<Int>(value, loadAs<std::uint8_t>(from));
+      case 2: return wrapped<Int>(value, loadAs<std::uint16_t>(from));
+      case 4: return wrapped<Int>(value, loadAs<std::uint32_t>(from));
+      default: return wrapped<Int>(value, loadAs<std::uint64_t>(from));
     }
   }
 
+  /// Rounds and limits a result. This is the one place where exactness ends.
   template <class Int>
-  static Parts<Int> parts(const Fixpt& value) {
-    return {load(value, Part::Real), load(value, Part::Imag)};
+  static Int quantised(const Fixpt& value, Int quarters) {
+    const Int steps = exact::rounded(quarters, value.format_.rounding);
+    if (value.format_.overflow == korvin::Overflow::Saturate) return saturated(value, steps);
+    return wrapped<Int>(value, static_cast<std::uint64_t>(steps));
   }
 
-  /// Rounds and limits a result. Every value that a handle takes passes through here.
-  static Int128 quantised(const Fixpt& value, Quarters result) {
-    const Int128 steps = exact::rounded(result, value.format_.rounding);
-    return value.format_.overflow == korvin::Overflow::Wrap ? wrapped(value, static_cast<std::uint64_t>(steps))
-                                                            : saturated(value, steps);
-  }
-
-  static Int128 saturated(const Fixpt& value, Int128 steps) {
-    return std::clamp<Int128>(steps, value.lowest_, Int128{value.lowest_} + value.wordMask_);
+  template <class Int>
+  static Int saturated(const Fixpt& value, Int steps) {
+    return std::min(std::max<Int>(steps, value.lowest_), static_cast<Int>(value.wordMask_) + value.lowest_);
   }
 
   static Int128 integer(const Fixpt& value, Int128 number) {
-    return quantised(value, exact::scaled(number, value.format_.fractionLength));
+    return quantised(value, exact::scaled(number, fraction(value)));
   }
 
   static void store(Fixpt& value, Part part, Int128 stored) {
     std::byte* to = address(value, part);
+    const auto lowBits = static_cast<std::uint64_t>(stored);
     switch (value.partBytes_) {
-      case 1: return storeAs<std::uint8_t>(to, stored);
-      case 2: return storeAs<std::uint16_t>(to, stored);
-      case 4: return storeAs<std::uint32_t>(to, stored);
-      default: return storeAs<std::uint64_t>(to, stored);
+      case 1: return storeAs<std::uint8_t>(to, lowBits);
+      case 2: return storeAs<std::uint16_t>(to, lowBits);
+      case 4: return storeAs<std::uint32_t>(to, lowBits);
+      default: return storeAs<std::uint64_t>(to, lowBits);
     }
   }
 
@@ -102,46 +92,98 @@ class Fixpt::Element {
   /// Gives each part the stored integer `result(part)`. Both are found first, since an operand may alias `value`.
   template <class Result>
   static void setEach(Fixpt& value, Result result) {
-    if (!value.isComplex_) return set(value, Part::Real, result(Part::Real));
-    const Int128 re = result(Part::Real);
-    const Int128 im = result(Part::Imag);
+    const auto re = result(Part::Real);
+    if (value.isComplex_) set(value, Part::Imag, result(Part::Imag));
     set(value, Part::Real, re);
-    set(value, Part::Imag, im);
   }
 
-  /// Gives each part the exact result `result(part)`, rounded and limited.
-  template <class Result>
-  static void assign(Fixpt& value, Result result) {
-    setEach(value, [&](Part part) { return quantised(value, result(part)); });
-  }
+  // A term is what an operation finds exactly: for each part an integer of at most bits() bits of magnitude, of which
+  // fraction() lie behind the point.
 
-  static void add(Fixpt& sum, int sign, const Fixpt& term) {
-    const Shift shift = fraction(sum) - fraction(term);
-    assign(sum, [&](Part part) {
-      return exact::shiftedLeft(load(sum, part), exact::kGuardBits) + exact::scaled(sign * load(term, part), shift);
-    });
+  /// sign × source / 2^exponent
+  struct Scaled {
+    const Fixpt& source;
+    int sign = 1;
+    int exponent = 0;
+
+    [[nodiscard]] bool isReal() const { return !source.isComplex_; }
+    [[nodiscard]] int bits() const { return Element::bits(source); }
+    [[nodiscard]] Shift fraction() const { return Element::fraction(source) + exponent; }
+    template <class Int>
+    [[nodiscard]] Int get(Part part) const {
+      return sign * load<Int>(source, part);
+    }
+  };
+
+  /// a × b, or a × conj(b)
+  template <bool Conjugate>
+  struct Product {
+    const Fixpt& a;
+    const Fixpt& b;
+
+    [[nodiscard]] bool isReal() const { return !a.isComplex_ && !b.isComplex_; }
+    [[nodiscard]] int bits() const { return Element::bits(a) + Element::bits(b) + 1; }
+    [[nodiscard]] Shift fraction() const { return Element::fraction(a) + Element::fraction(b); }
+    template <class Int>
+    [[nodiscard]] Int get(Part part) const {
+      Int timesReal = load<Int>(a, part) * load<Int>(b, Part::Real);
+      if (!b.isComplex_) return timesReal;
+      const Int turned = part == Part::Real ? -load<Int>(a, Part::Imag) : load<Int>(a, Part::Real);  // i × a
+      const Int timesImag = turned * load<Int>(b, Part::Imag);
+      return Conjugate ? timesReal - timesImag : timesReal + timesImag;
+    }
+  };
+
+  static Product<true> norm(const Fixpt& value) { return {value, value}; }
+
+  enum Assignment { Replace, Accumulate };
+
+  /// value = term, or value += term. Real numbers in short words are the common case, so that instance of
+  /// assignUsing is inlined whole, and all the others are kept out of its way.
+  template <Assignment Mode, class Term>
+  [[gnu::flatten]] static void assign(Fixpt& value, Term term) {
+    if (!value.isComplex_ && term.isReal() && isNarrow(value, term)) return assignUsing<Int64, Mode>(value, term);
+    assignAny<Mode>(value, term);
   }
 
   static bool isLess(const Fixpt& a, const Fixpt& b) {
     const Shift shift = fraction(b) - fraction(a);
     if (!a.isComplex_ && !b.isComplex_) return exact::isLess(load(a, Part::Real), shift, load(b, Part::Real));
-    const int wordLength = std::max(a.format_.wordLength, b.format_.wordLength);
-    return withRoomForProducts(wordLength, wordLength, [&](auto zero) {
+    return withLongInteger(std::max(norm(a).bits(), norm(b).bits()), [&](auto zero) {
       using Int = decltype(zero);
-      return exact::isLess(parts<Int>(a).norm(), 2 * shift, parts<Int>(b).norm());
+      return exact::isLess(norm(a).get<Int>(Part::Real), 2 * shift, norm(b).get<Int>(Part::Real));
     });
   }
 
-  static Shift fraction(const Fixpt& value) { return value.format_.fractionLength; }
-
  private:
+  template <class Term>
+  static bool isNarrow(const Fixpt& value, Term term) {
+    return exact::isNarrow(term.bits(), fraction(value) - term.fraction()) && exact::isNarrow(bits(value), 0);
+  }
+
+  template <Assignment Mode, class Term>
+  [[gnu::noinline]] static void assignAny(Fixpt& value, Term term) {
+    if (isNarrow(value, term)) return assignUsing<Int64, Mode>(value, term);
+    withLongInteger(term.bits(), [&](auto zero) { assignUsing<decltype(zero), Mode>(value, term); });
+  }
+
+  template <class Int, Assignment Mode, class Term>
+  static void assignUsing(Fixpt& value, Term term) {
+    setEach(value, [&](Part part) {
+      auto quarters = exact::scaled(term.template get<Int>(part), fraction(value) - term.fraction());
+      if (Mode == Accumulate) quarters += exact::shiftedLeft(load<decltype(quarters)>(value, part), exact::kGuardBits);
+      return quantised(value, quarters);
+    });
+  }
+
   static std::byte* address(const Fixpt& value, Part part) {
     return value.storage_ + value.offset_ + (part == Part::Imag ? value.partBytes_ : 0);
   }
 
   /// The stored integer that has these low bits.
-  static Int128 wrapped(const Fixpt& value, std::uint64_t bits) {
-    return Int128{(bits - static_cast<std::uint64_t>(value.lowest_)) & value.wordMask_} + value.lowest_;
+  template <class Int>
+  static Int wrapped(const Fixpt& value, std::uint64_t lowBits) {
+    return static_cast<Int>((lowBits - static_cast<std::uint64_t>(value.lowest_)) & value.wordMask_) + value.lowest_;
   }
 };
 
@@ -208,52 +250,35 @@ fxpScalarOversized Fixpt::doGetUpdatedIntArray() const { return Element::load(*t
 
 fxpScalarOversized Fixpt::doGetUpdatedImagIntArray() const { return Element::load(*this, Part::Imag); }
 
-void Fixpt::doEquals(const Fixpt& other) {
-  const Shift shift = Element::fraction(*this) - Element::fraction(other);
-  Element::assign(*this, [&](Part part) { return exact::scaled(Element::load(other, part), shift); });
-}
+void Fixpt::doEquals(const Fixpt& other) { Element::assign<Element::Replace>(*this, Element::Scaled{other}); }
 
-void Fixpt::doPlusEquals(const Fixpt& other) { Element::add(*this, 1, other); }
+void Fixpt::doPlusEquals(const Fixpt& other) { Element::assign<Element::Accumulate>(*this, Element::Scaled{other}); }
 
-void Fixpt::doMinusEquals(const Fixpt& other) { Element::add(*this, -1, other); }
-
-void Fixpt::doMultiply(const Fixpt& a, const Fixpt& b) {
-  const Shift shift = Element::fraction(*this) - Element::fraction(a) - Element::fraction(b);
-  withRoomForProducts(a.format_.wordLength, b.format_.wordLength, [&](auto zero) {
-    using Int = decltype(zero);
-    const Parts<Int> product = Element::parts<Int>(a) * Element::parts<Int>(b);
-    Element::assign(*this,
-                    [&](Part part) { return exact::scaled(part == Part::Real ? product.re : product.im, shift); });
-  });
-}
-
-void Fixpt::doNorm(const Fixpt& a) {
-  const Shift shift = Element::fraction(*this) - 2 * Element::fraction(a);
-  const Quarters result = withRoomForProducts(a.format_.wordLength, a.format_.wordLength, [&](auto zero) {
-    return exact::scaled(Element::parts<decltype(zero)>(a).norm(), shift);
-  });
-  Element::assign(*this, [&](Part part) { return part == Part::Real ? result : 0; });
-}
-
-void Fixpt::doDivide(const Fixpt& a, const Fixpt& b) {
-  if (b.doIsZero()) {
-    return Element::setEach(*this, [&](Part part) {
-      return Element::saturated(*this, std::clamp<Int128>(Element::load(a, part), -1, 1) * exact::kFar);
-    });
-  }
-  const Shift shift = Element::fraction(*this) - Element::fraction(a) + Element::fraction(b);
-  withRoomForProducts(std::max(a.format_.wordLength, b.format_.wordLength), b.format_.wordLength, [&](auto zero) {
-    using Int = decltype(zero);
-    const Parts<Int> divisor = Element::parts<Int>(b);
-    const Parts<Int> numerator = Element::parts<Int>(a) * divisor.conjugate();
-    Element::assign(*this, [&](Part part) {
-      return exact::quotient(part == Part::Real ? numerator.re : numerator.im, divisor.norm(), shift);
-    });
-  });
+void Fixpt::doMinusEquals(const Fixpt& other) {
+  Element::assign<Element::Accumulate>(*this, Element::Scaled{other, -1});
 }
 
 void Fixpt::doDivideByPow2(int exponent) {
-  Element::assign(*this, [&](Part part) { return exact::scaled(Element::load(*this, part), -Shift{exponent}); });
+  Element::assign<Element::Replace>(*this, Element::Scaled{*this, 1, exponent});
+}
+
+void Fixpt::doMultiply(const Fixpt& a, const Fixpt& b) {
+  Element::assign<Element::Replace>(*this, Element::Product<false>{a, b});
+}
+
+void Fixpt::doNorm(const Fixpt& a) { Element::assign<Element::Replace>(*this, Element::norm(a)); }
+
+void Fixpt::doDivide(const Fixpt& a, const Fixpt& b) {
+  const Element::Product<true> numerator{a, b};
+  const auto denominator = Element::norm(b);
+  const Shift shift = Element::fraction(*this) - numerator.fraction() + denominator.fraction();
+  Element::setEach(*this, [&](Part part) {
+    if (b.doIsZero()) return Element::saturated(*this, std::clamp<Int128>(Element::load(a, part), -1, 1) * exact::kFar);
+    return Element::quantised(*this, withLongInteger(std::max(numerator.bits(), denominator.bits()), [&](auto zero) {
+      using Int = decltype(zero);
+      return exact::quotient(numerator.get<Int>(part), denominator.get<Int>(Part::Real), shift);
+    }));
+  });
 }
 
 void Fixpt::doSqrt(Fixpt& destination) const {

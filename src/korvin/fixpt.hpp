@@ -78,7 +78,7 @@ class KORVIN_API Fixpt {
   /// @}
 
   /// The squared magnitude, in the norm work space of a complex value and the real-product work space of a real one.
-  Fixpt& norm() const;  // NOLINT(modernize-use-nodiscard): filling the work space logs it
+  Fixpt& norm() const;
 
   /// @name Setting one part to an integer's value
   /// A real type has no imaginary part to set.
