@@ -35,6 +35,15 @@ HWY_INLINE Vector<T> broadcast(std::complex<T> value) {
   return hn::OddEven(broadcast(value.imag()), broadcast(value.real()));
 }
 
+/// GCC would otherwise repeat a load in each instruction that uses it, and most of ours straddle two cache lines.
+template <class V>
+HWY_INLINE V heldInRegister(V vector) {
+#if HWY_ARCH_X86 && HWY_COMPILER_GCC_ACTUAL
+  asm("" : "+v"(vector.raw));
+#endif
+  return vector;
+}
+
 /// |sample|², in every lane of that sample.
 template <class TSample>
 HWY_INLINE Vector<TSample> energy(Vector<TSample> samples) {
@@ -50,7 +59,7 @@ HWY_INLINE Vector<TSample> loadSamples(const TSample* samples) {
     static constexpr hwy::MakeSigned<TSample> kEachTwice[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
     return hn::TableLookupLanes(load(samples), hn::SetTableIndices(Tag<TSample>(), kEachTwice));
   }
-  return load(samples);
+  return heldInRegister(load(samples));
 }
 
 template <class TSample, class TWeight>
