@@ -56,8 +56,8 @@ std::vector<Comparison> comparisons(bool tiny) {
         return [make = contender.make, shape] { return make(shape); };
       };
       const std::string window = std::to_string(target.windowRows) + " × " + std::to_string(target.windowColumns);
-      rows.push_back({work.name + ", " + window, at(work, side), peer.name, at(peer, peerSide != 0 ? peerSide : side), goal,
-                      target.ratio});
+      rows.push_back({work.name + ", " + window, at(work, side), peer.name, at(peer, peerSide != 0 ? peerSide : side),
+                      goal, target.ratio});
     }
   };
 

@@ -42,7 +42,8 @@ void add(const std::string& name, const std::function<Workload()>& make) {
 }
 
 void printTable(const std::vector<Comparison>& rows, const std::map<std::string, double>& times) {
-  std::puts("| work | NH, ns per output | against | its ns per output | ratio | target | |\n|---|--:|---|--:|--:|--:|---|");
+  std::puts(
+      "| work | NH, ns per output | against | its ns per output | ratio | target | |\n|---|--:|---|--:|--:|--:|---|");
   for (const Comparison& row : rows) {
     const auto ours = times.find(row.work), peer = times.find(row.work + " (peer)");
     if (ours == times.end()) continue;

@@ -9,7 +9,8 @@ namespace {
 
 template <class T>
 cv::Mat matrix(int rows, int columns) {
-  return cv::Mat(rows, columns, cv::DataType<T>::type, noise<T>(static_cast<std::size_t>(rows) * columns).get()).clone();
+  return cv::Mat(rows, columns, cv::DataType<T>::type, noise<T>(static_cast<std::size_t>(rows) * columns).get())
+      .clone();
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ struct Options {
 template <class Filter, class T>
 struct Rig {
   Rig(Shape shape, NH::OutputModeEnum mode, int dimensions = 2)
-      : imageDims{shape.side, shape.side, shape.side}, windowDims{shape.windowRows, shape.windowColumns, shape.windowRows} {
+      : imageDims{shape.side, shape.side, shape.side},
+        windowDims{shape.windowRows, shape.windowColumns, shape.windowRows} {
     std::size_t pixels = 1, taps = 1;
     for (int d = 0; d < dimensions; ++d) {
       pixels *= imageDims[d];
@@ -88,11 +89,12 @@ inline Workload fixedPoint(Shape shape) {
   return stepsOf(rig);
 }
 
-inline Workload matching(Shape shape, NH::AlgorithmModeEnum metric, NH::TMModeEnum mode = NH::TMModeEnum::MetricMatrix) {
+inline Workload matching(Shape shape, NH::AlgorithmModeEnum metric,
+                         NH::TMModeEnum mode = NH::TMModeEnum::MetricMatrix) {
   constexpr auto kValid = NH::OutputModeEnum::Valid;
   auto rig = std::make_shared<Rig<NH::TemplateMatchingSFun<float, float, float>, float>>(shape, kValid);
-  rig->build(2, rig->windowDims.data(), 2, rig->imageDims.data(), NH::PadTypeEnum::Constant, kValid, metric, mode, false,
-             false, false, NH::SearchMethodEnum::Exhaustive)
+  rig->build(2, rig->windowDims.data(), 2, rig->imageDims.data(), NH::PadTypeEnum::Constant, kValid, metric, mode,
+             false, false, false, NH::SearchMethodEnum::Exhaustive)
       .setup(rig->window.get(), rig->image.get(), nullptr, rig->output.get(), rig->indices.data(), 0, nullptr, nullptr,
              nullptr, nullptr, false);
   return stepsOf(rig);

@@ -23,17 +23,18 @@ Workload overStrip(Shape shape, std::size_t pixels, ValueAt valueAt) {
 
 Workload correlation(Shape shape, int dimensions) {
   const int planes = dimensions == 3 ? shape.windowRows : 1;
-  return overStrip<float>(shape, shape.pixels() * planes, [=, kernel = noise<float>(shape.taps() * planes)](const float* first) {
-    const float* weight = kernel.get();
-    float sum = 0;
-    for (int plane = 0; plane < planes; ++plane) {
-      for (int column = 0; column < shape.windowColumns; ++column) {
-        const float* samples = first + (column + plane * shape.side) * shape.side;
-        for (int row = 0; row < shape.windowRows; ++row) sum += samples[row] * *weight++;
-      }
-    }
-    return sum;
-  });
+  return overStrip<float>(shape, shape.pixels() * planes,
+                          [=, kernel = noise<float>(shape.taps() * planes)](const float* first) {
+                            const float* weight = kernel.get();
+                            float sum = 0;
+                            for (int plane = 0; plane < planes; ++plane) {
+                              for (int column = 0; column < shape.windowColumns; ++column) {
+                                const float* samples = first + (column + plane * shape.side) * shape.side;
+                                for (int row = 0; row < shape.windowRows; ++row) sum += samples[row] * *weight++;
+                              }
+                            }
+                            return sum;
+                          });
 }
 
 template <class T>

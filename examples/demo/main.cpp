@@ -126,7 +126,8 @@ Picture fixedPointBlur(Picture image) {
   korvin::createWorkVectors(block, *filter.getAllocator());
   filter.setup(over(weight, kernel), over(sample, input), over(result, output), nullptr, false);
   timeStep("fixed-point blur", filter);
-  std::transform(output.begin(), output.end(), image.values.begin(), [](int stored) { return static_cast<float>(stored) / 8; });
+  std::transform(output.begin(), output.end(), image.values.begin(),
+                 [](int stored) { return static_cast<float>(stored) / 8; });
   return image;
 }
 

@@ -55,7 +55,8 @@ void Sheet::fill(Rectangle area, Colour colour) {
 void Sheet::outline(Rectangle area) {
   constexpr int kLine = 2;
   constexpr Colour kRed{230, 30, 30};
-  for (const int x : {area.x - kLine, area.x + area.width}) fill({x, area.y - kLine, kLine, area.height + 2 * kLine}, kRed);
+  for (const int x : {area.x - kLine, area.x + area.width})
+    fill({x, area.y - kLine, kLine, area.height + 2 * kLine}, kRed);
   for (const int y : {area.y - kLine, area.y + area.height}) fill({area.x, y, area.width, kLine}, kRed);
 }
 
