@@ -4,3 +4,4 @@
 
 #include "nh/convcorr/conv_corr_sfun.hpp"
 #include "nh/core/memory/size_overflow.hpp"
+#include "nh/medianfilter/median_filter_sfun.hpp"
