@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "simd/median_network.hpp"
-
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "simd/median_loops.cpp"
 #include <hwy/foreach_target.h>

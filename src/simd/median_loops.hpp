@@ -4,23 +4,10 @@
 
 #include <array>
 
+#include "simd/median_network.hpp"
 #include "simd/median_ranks.hpp"
 
 namespace simd {
-
-/// A network gives the medians of `width` neighbouring columns at once. A wider one shares more work but is more code.
-struct NetworkShape {
-  Size window;
-  int width;
-};
-
-constexpr int kWidestNetwork = 8;
-
-/// The windows in common use, and those too small to repay the ranking of a tile.
-constexpr NetworkShape kNetworkShapes[] = {
-    {{1, 1}, 1}, {{1, 2}, 1}, {{1, 3}, 2}, {{1, 4}, 2}, {{1, 5}, 2}, {{2, 1}, 1}, {{3, 1}, 1}, {{4, 1}, 1},
-    {{5, 1}, 1}, {{2, 2}, 2}, {{2, 3}, 2}, {{3, 2}, 2}, {{3, 3}, 8}, {{4, 4}, 2}, {{5, 5}, 8}, {{7, 7}, 4},
-};
 
 /// Writes `rows` medians, a multiple of kMedianBlockRows, to each of the network's columns.
 template <class T>

@@ -11,13 +11,11 @@ namespace hn = hwy::HWY_NAMESPACE;
 template <class T>
 using RowsTag = hn::CappedTag<T, kMedianBlockRows>;
 
-template <std::size_t Shape>
-constexpr MedianNetwork<kNetworkShapes[Shape].window.rows, kNetworkShapes[Shape].window.columns,
-                        kNetworkShapes[Shape].width>
-    kNetwork;
-
+// Checks for undefined behaviour on each of thousands of constant indices would take many minutes to compile. Addresses
+// are still checked.
 template <NetworkOperation Operation, int A, int B, class T, class Vector>
-HWY_INLINE Vector perform(const Vector* values, const T* samples, Index stride, Target<T> target) {
+__attribute__((no_sanitize("undefined"))) HWY_INLINE Vector perform(const Vector* values, const T* samples,
+                                                                    Index stride, Target<T> target) {
   const RowsTag<T> tag;
   if constexpr (Operation == NetworkOperation::Load) {
     return hn::LoadU(tag, samples + B * stride + A);
@@ -34,7 +32,8 @@ HWY_INLINE Vector perform(const Vector* values, const T* samples, Index stride, 
 }
 
 template <const auto& Network, class T, int... Steps>
-HWY_INLINE void performAll(const T* samples, Index stride, Target<T> target, std::integer_sequence<int, Steps...>) {
+__attribute__((no_sanitize("undefined"))) HWY_INLINE void performAll(const T* samples, Index stride, Target<T> target,
+                                                                     std::integer_sequence<int, Steps...>) {
   // The elements are initialised in order, each from earlier ones.
   const hn::Vec<RowsTag<T>> values[sizeof...(Steps)] = {
       perform<Network[Steps].operation, Network[Steps].a, Network[Steps].b>(values, samples, stride, target)...};

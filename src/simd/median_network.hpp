@@ -3,7 +3,23 @@
 
 #include <algorithm>
 
+#include "simd/windows.hpp"
+
 namespace simd {
+
+/// A network gives the medians of `width` neighbouring columns at once. A wider one shares more work but is more code.
+struct NetworkShape {
+  Size window;
+  int width;
+};
+
+constexpr int kWidestNetwork = 8;
+
+/// The windows in common use, and those too small to repay the ranking of a tile.
+constexpr NetworkShape kNetworkShapes[] = {
+    {{1, 1}, 1}, {{1, 2}, 1}, {{1, 3}, 2}, {{1, 4}, 2}, {{1, 5}, 2}, {{2, 1}, 1}, {{3, 1}, 1}, {{4, 1}, 1},
+    {{5, 1}, 1}, {{2, 2}, 2}, {{2, 3}, 2}, {{3, 2}, 2}, {{3, 3}, 8}, {{4, 4}, 2}, {{5, 5}, 8}, {{7, 7}, 4},
+};
 
 enum class NetworkOperation {
   Load,   ///< The sample in row `a` of column `b`.
@@ -135,9 +151,8 @@ class MedianNetwork {
     const Range shared{windows.end - 1, windows.begin + Columns};
     if (shared.size() > 0) candidates = extend(candidates, shared);
     if (windows.size() == 1) {
-      const Run& middle = candidates.run;
-      const int median = middle.size == 1 ? middle.steps[0] : emit(Operation::Mean, middle.steps[1], middle.steps[0]);
-      emit(Operation::Store, median, windows.begin);
+      const int lower = candidates.run.steps[0], upper = candidates.run.steps[kUpperMiddle - kLowerMiddle];
+      emit(Operation::Store, lower == upper ? lower : emit(Operation::Mean, upper, lower), windows.begin);
       return;
     }
     const int half = windows.begin + windows.size() / 2;
@@ -149,5 +164,10 @@ class MedianNetwork {
   int size_ = 0;
   Run sortedColumns_[kSpan][Columns]{};  // By first column and by count, so that windows share them.
 };
+
+template <std::size_t Shape>
+constexpr MedianNetwork<kNetworkShapes[Shape].window.rows, kNetworkShapes[Shape].window.columns,
+                        kNetworkShapes[Shape].width>
+    kNetwork;
 
 }  // namespace simd

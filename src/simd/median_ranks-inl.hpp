@@ -9,6 +9,16 @@ namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
+/// The place of the set bit that has `n` set bits below it.
+HWY_INLINE Index nthSetBit(RankWord word, Rank n) {
+#if HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2 && !defined(HWY_DISABLE_BMI2_FMA)
+  word = _pdep_u64(RankWord{1} << n, word);
+#else
+  for (; n > 0; --n) word &= word - 1;
+#endif
+  return hwy::Num0BitsBelowLS1Bit_Nonzero64(word);
+}
+
 /// A word in the set of one window's ranks.
 struct RankCursor {
   const RankWord* rowBand;
@@ -16,8 +26,8 @@ struct RankCursor {
   Index word;
   Rank below;  ///< The window's ranks in earlier words.
 
-  HWY_INLINE RankWord members() const { return rowBand[word] & columnBand[word]; }
-  HWY_INLINE Rank memberCount() const { return static_cast<Rank>(hwy::PopCount(members())); }
+  HWY_INLINE RankWord membersOf(Index index) const { return rowBand[index] & columnBand[index]; }
+  HWY_INLINE Rank memberCount() const { return static_cast<Rank>(hwy::PopCount(membersOf(word))); }
 
   /// Moves to the window's rank that has `n` others below it, and returns it.
   HWY_INLINE Index seek(Rank n) {
@@ -36,7 +46,17 @@ struct RankCursor {
       below += memberCount();
       ++word;
     }
-    return word * kRanksPerWord + nthSetBit(members(), n - below);
+    return word * kRanksPerWord + nthSetBit(membersOf(word), n - below);
+  }
+
+  /// The window's next rank above `rank`, which lies in this word. There must be one.
+  HWY_INLINE Index after(Index rank) const {
+    const RankWord above = ~RankWord{1} << (rank - word * kRanksPerWord);
+    const bool inLaterWord = (membersOf(word) & above) == 0;
+    Index next = word + inLaterWord;
+    while (membersOf(next) == 0) ++next;
+    return next * kRanksPerWord +
+           hwy::Num0BitsBelowLS1Bit_Nonzero64(membersOf(next) & (above | -RankWord{inLaterWord}));
   }
 };
 
@@ -77,8 +97,9 @@ void slideOverRanks(const MedianTile<T>& tile, const TileRanks& ranks, Target<T>
     for (Index row = 0; row < positions.rows; ++row) {
       RankCursor cursor{ranks.rowBands + row * words, ranks.columnBand,
                         static_cast<std::uint32_t>(ranks.pivots[row]) / kRanksPerWord, ranks.belowPivots[row]};
-      T median = samples[ranks.order[cursor.seek((taps - 1) / 2)].sample];
-      if (taps % 2 == 0) median = (samples[ranks.order[cursor.seek(taps / 2)].sample] + median) * T{0.5};
+      const Index middle = cursor.seek((taps - 1) / 2);
+      T median = samples[ranks.order[middle].sample];
+      if (taps % 2 == 0) median = (samples[ranks.order[cursor.after(middle)].sample] + median) * T{0.5};
       target.data[column * target.stride + row] = median;
       ranks.pivots[row] = static_cast<Rank>(cursor.word * kRanksPerWord);
       ranks.belowPivots[row] = cursor.below;

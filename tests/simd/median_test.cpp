@@ -9,28 +9,14 @@
 #include <random>
 #include <vector>
 
-#include "simd/median_loops.hpp"
+#include "simd/geometry.hpp"
+#include "simd/median_network.hpp"
 #include "simd/reduce_reference.hpp"
 #include "support/guarded_array.hpp"
 #include "support/instruction_sets.hpp"
 
 namespace simd {
 namespace {
-
-Index replicate(Index index, Index extent) { return std::clamp<Index>(index, 0, extent - 1); }
-Index wrap(Index index, Index extent) { return (index % extent + extent) % extent; }
-
-struct Geometry {
-  Size image;
-  IndexRule outside;
-  Size window;
-  Area positions;
-  Index gap;  ///< Elements between the columns of the image, and of the target.
-};
-
-Geometry sameSize(Size image, IndexRule outside, Size window, Index gap = 0) {
-  return {image, outside, window, {{-window.rows / 2, -window.columns / 2}, image}, gap};
-}
 
 std::vector<Geometry> geometries() {
   std::vector<Geometry> all{
@@ -57,9 +43,6 @@ std::vector<Geometry> geometries() {
   for (const NetworkShape& shape : kNetworkShapes) all.push_back(sameSize({35, 17}, wrap, shape.window, 1));
   return all;
 }
-
-/// From the first element to the last, so that a guard page can follow directly.
-Index span(Size size, Index gap) { return size.columns == 0 ? 0 : size.columns * (size.rows + gap) - gap; }
 
 /// The median by a sort; nothing where it depends on the steps of the selection.
 template <class T>
