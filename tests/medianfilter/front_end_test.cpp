@@ -2,7 +2,7 @@
 #include "support/allocations.hpp"
 #include "support/instruction_sets.hpp"
 #include "support/matchers.hpp"
-#include "support/medianfilter_driver.hpp"
+#include "support/median_filter_driver.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/medianfilter_driver.hpp"
+#include "support/median_filter_driver.hpp"
 
 struct Shape {
   Dims input;

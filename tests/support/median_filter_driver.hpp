@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "support/fixpt_array.hpp"
-#include "support/medianfilter_reference.hpp"
+#include "support/median_filter_reference.hpp"
 
 struct MedianOptions {
   Dims window;

@@ -1,5 +1,4 @@
-// The median filter as it is defined: by sorting, and by the steps of the selection where a sort leaves the result
-// open.
+// The median filter as it is defined: by a sort, and by the steps of the selection where no sort settles the result.
 #pragma once
 
 #include "support/fixpt_reference.hpp"
