@@ -4,3 +4,4 @@
 
 #include "nh/convcorr/conv_corr_sfun.hpp"
 #include "nh/core/memory/size_overflow.hpp"
+#include "nh/standalone/correlation_stand_alone.hpp"
