@@ -5,3 +5,4 @@
 #include "nh/convcorr/conv_corr_sfun.hpp"
 #include "nh/core/memory/size_overflow.hpp"
 #include "nh/standalone/correlation_stand_alone.hpp"
+#include "nh/templatematching/template_matching_sfun.hpp"

@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <tuple>
+#include <type_traits>
 
 #include "simd/reduce.hpp"
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "simd/padded_column.hpp"
 #include "simd/panel.hpp"
@@ -16,13 +15,11 @@ class PanelWalk {
  public:
   using Result = Reduced<TWeight, TSample>;
 
-  /// 0 for a window that would need too much. Never less for more positions.
+  /// 0 if that would be too much; otherwise never less for more positions.
   static std::size_t scratchBytes(Size window, Size positions) {
-    // In floating point, since the products for an absurd window overflow.
-    const auto extent = [](Index taps, Index more) { return static_cast<double>(taps) + static_cast<double>(more); };
-    const double ringSamples = extent(window.rows, kStripRows) * extent(window.columns, kPanelColumns);
-    if (ringSamples * (sizeof(TSample) + sizeof(TWeight)) > kScratchLimit) return 0;
-    return Layout(window, positions).end + kVectorBytes;
+    if (std::max(window.rows, window.columns) > kScratchLimit) return 0;  // The layout's products could overflow.
+    const Index bytes = Layout(window, positions).end + kVectorBytes;
+    return bytes <= kScratchLimit ? bytes : 0;
   }
 
   /// `scratch` holds at least scratchBytes.
@@ -64,13 +61,20 @@ class PanelWalk {
   }
 
  private:
-  static constexpr Index kStripRows = 4096 / sizeof(Result);
-  static constexpr double kScratchLimit = 64 << 20;
+  static constexpr Index kScratchLimit = 64 << 20;
+
+  /// Long runs of a column suit the prefetcher, as long as the ring stays in the second-level cache. A strip is a whole
+  /// number of the loops' tallest blocks.
+  static Index mostStripRows(Size window) {
+    constexpr Index kRingBytes = 256 << 10, kRunBytes = 16 << 10, kBlockBytes = 8 * kVectorBytes;
+    const Index bytes = std::clamp(kRingBytes / (window.columns + kPanelColumns - 1), kBlockBytes, kRunBytes);
+    return (bytes - bytes % kBlockBytes) / Index{sizeof(Result)};
+  }
 
   /// The ring's slots come first; the other members are the byte offsets of what follows.
   struct Layout {
     Layout(Size window, Size positions)
-        : stripRows(std::min(positions.rows, kStripRows)),
+        : stripRows(std::min(positions.rows, mostStripRows(window))),
           slots(std::min(positions.columns, kPanelColumns) + window.columns - 1),
           slotBytes(bytesFor<TSample>(stripRows + window.rows - 1) + kVectorBytes),
           ring(slots * slotBytes),

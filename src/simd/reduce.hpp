@@ -31,7 +31,8 @@ struct Weights {
 template <class TWeight, class TSample>
 using Reduced = decltype(TWeight{} * TSample{});
 
-/// The scratch that serves any call with this window and with no more than `positions`.
+/// The scratch that serves any call with this window and with no more than `positions`. It is 0 where tens of megabytes
+/// would not do; such calls decline.
 template <class TWeight, class TSample>
 std::size_t reduceScratchBytes(Size window, Size positions);
 

@@ -1,5 +1,6 @@
 // What each reduction keeps and does for one vector of positions. A reducer is started, is given every tap in turn, and
-// then yields its value.
+// then yields its value. One that may need the recovery of infinities also yields a `doubt`, which is NaN in the lanes
+// that do.
 //
 // Part of panel.cpp, which includes it once for each instruction set.
 
@@ -22,8 +23,6 @@ struct Sum {
 
   HWY_INLINE void start(const Start<TWeight, TSample>&) { total = hn::Zero(Tag<TSample>()); }
   HWY_INLINE V value(V /*norm*/) const { return total; }
-  /// NaN in the lanes whose value may need the recovery of infinities.
-  HWY_INLINE V doubt(V /*norm*/) const { return total; }
 
   static constexpr bool kMayNeedRecovery = false;
   V total;
@@ -34,6 +33,8 @@ struct ProductSum : Sum<TWeight, TSample> {
   HWY_INLINE void add(Vector<TSample> samples, const TWeight& weight) {
     this->total += product<TSample>(samples, weight);
   }
+
+  HWY_INLINE Vector<TSample> doubt(Vector<TSample> /*norm*/) const { return this->total; }
 
   static constexpr bool kMayNeedRecovery = kIsComplex<TWeight> && kIsComplex<TSample>;
 };

@@ -4,6 +4,13 @@
 //
 // Part of panel.cpp, which includes it once for each instruction set.
 
+// A block stays in registers only if the loops over it are unrolled. Under a sanitizer that takes minutes to compile.
+#if HWY_IS_ASAN
+#define NH_UNROLL_BLOCK
+#else
+#define NH_UNROLL_BLOCK _Pragma("GCC unroll 16")
+#endif
+
 HWY_BEFORE_NAMESPACE();
 namespace simd::HWY_NAMESPACE {
 namespace {
@@ -63,14 +70,14 @@ class WindowLoop {
       const Taps taps{panel.columns + first.column, row, panel.weights, panel.window};
       Result* const values = target.data + (row - first.row);
       Reducer block[kColumns][kVectors];
-#pragma GCC unroll 16
+      NH_UNROLL_BLOCK
       for (Index i = 0; i < kColumns * kVectors; ++i) {
         const Index c = i / kVectors, v = i % kVectors;
         block[c][v].start(
             {taps.columns[c] + row + v * kVectorRows, taps.weights, values + c * target.stride + v * kVectorRows});
       }
       addWindows(block, taps, std::make_index_sequence<kColumns - 1>());
-#pragma GCC unroll 16
+      NH_UNROLL_BLOCK
       for (Index i = 0; i < kColumns * kVectors; ++i) {
         const Index c = i / kVectors, v = i % kVectors;
         if constexpr (Reducer::kMayNeedRecovery) {
@@ -105,12 +112,12 @@ class WindowLoop {
     Index tap = 0;
     do {
       Vector<TSample> samples[kVectors];
-#pragma GCC unroll 16
+      NH_UNROLL_BLOCK
       for (std::size_t v = 0; v < kVectors; ++v) samples[v] = loadSamples<TWeight>(column + tap + v * kVectorRows);
-#pragma GCC unroll 16
+      NH_UNROLL_BLOCK
       for (Index c = kFirst; c <= kLast; ++c) {
         const TWeight& weight = taps.weights[(input - c) * taps.window.rows + tap];
-#pragma GCC unroll 16
+        NH_UNROLL_BLOCK
         for (std::size_t v = 0; v < kVectors; ++v) block[c][v].add(samples[v], weight);
       }
     } while (++tap < taps.window.rows);

@@ -34,9 +34,9 @@ std::vector<Geometry> geometries() {
       {{9, 9}, replicate, {3, 3}, {{-40, 30}, {20, 6}}, 1},      // far outside
       {{9, 9}, nullptr, {3, 3}, {{30, 2}, {20, 6}}, 1},          // far below
       {{30, 30}, wrap, {5, 5}, {{-2, -2}, {2, 30}}, 3},          // a boundary strip
-      {{2100, 6}, replicate, {2, 3}, {{-1, -1}, {2100, 6}}, 0},  // several strips
-      {{1100, 1}, nullptr, {6, 1}, {{-5, 0}, {1105, 1}}, 0},     // one column
-      {{1, 1100}, wrap, {1, 6}, {{0, -2}, {1, 1100}}, 0},        // one row
+      {{4200, 6}, replicate, {2, 3}, {{-1, -1}, {4200, 6}}, 0},  // several strips
+      {{4200, 1}, nullptr, {6, 1}, {{-5, 0}, {4205, 1}}, 0},     // one column
+      {{1, 4200}, wrap, {1, 6}, {{0, -2}, {1, 4200}}, 0},        // one row
       {{1, 40}, nullptr, {1, 4}, {{1, -2}, {1, 40}}, 0},         // the padding below one row
       {{1, 40}, replicate, {1, 4}, {{0, -2}, {1, 40}}, 2},       // one row that is not contiguous
       {{1, 40}, nullptr, {3, 4}, {{-1, -2}, {1, 40}}, 0},        // one row under a taller window
@@ -221,16 +221,16 @@ TYPED_TEST(Reduce, FindsTheFirstSmallestValue) {
 TYPED_TEST(Reduce, SmallestValueTiesGoToTheEarlierColumnEvenFromALaterStrip) {
   if (!available()) GTEST_SKIP();
   using T = TypeParam;
-  const Size size{5000, 6};
+  const Size size{9000, 6};
   const T one = 1;
   Scratch scratch;
   scratch.reserve(reduceScratchBytes<T, T>({1, 1}, size));
   for (const T tie : {T{-3}, std::numeric_limits<T>::infinity()}) {
     std::vector<T> image(size.rows * size.columns, std::numeric_limits<T>::quiet_NaN());
-    image[7 + 5 * size.rows] = image[2500 + size.rows] = image[4999 + size.rows] = tie;
+    image[7 + 5 * size.rows] = image[4500 + size.rows] = image[8999 + size.rows] = tie;
     const Windows<T> windows{{image.data(), size, size.rows, nullptr, 0}, {1, 1}, {{0, 0}, size}};
     const Point found = findSmallest<T>(Reduction::ProductSum, windows, {&one, false, 0}, scratch.view()).value();
-    EXPECT_EQ(found.row, 2500);
+    EXPECT_EQ(found.row, 4500);
     EXPECT_EQ(found.column, 1);
   }
 }
@@ -254,7 +254,7 @@ TEST(Reduce, ReachesColumnsThatLieGigabytesApart) {
 TEST(Reduce, ScratchIsBoundedAndServesFewerPositions) {
   const auto bytes = reduceScratchBytes<float, float>;
   const Index huge = Index{1} << 40;
-  EXPECT_LT(bytes({7, 7}, {huge, huge}), 1u << 17);
+  EXPECT_LT(bytes({7, 7}, {huge, huge}), 1u << 19);
   EXPECT_EQ(bytes({huge, huge}, {1, 1}), 0u);
   EXPECT_EQ(bytes({5000, 5000}, {1, 1}), 0u);
   for (const Size window : {Size{1, 9}, Size{9, 1}, Size{5, 5}}) {

@@ -1,0 +1,132 @@
+#include "support/conv_corr_driver.hpp"
+#include "support/matchers.hpp"
+
+namespace {
+
+using korvin::Overflow;
+using korvin::Rounding;
+using NH::NormEnum;
+using NH::OutputModeEnum;
+using NH::PadTypeEnum;
+using Driver = FixptConvCorrDriver;
+using QEMFixpt::Fixpt;
+
+ConvCorrSpecs exactSpecs() {
+  return {exactSpec("in", 8, 3), exactSpec("out", 24, 8), exactSpec("taps", 8, 3), exactSpec("sum", 32, 12),
+          exactSpec("root", 16, 6)};
+}
+
+/// Types in which every stage loses something, each in its own way.
+ConvCorrSpecs lossySpecs(bool signedInput, bool complexInput, bool complexKernel) {
+  const bool complex = complexInput || complexKernel;
+  return {{"in", signedInput, 9, 6, complexInput, 13, 7, Rounding::Nearest, Overflow::Saturate},
+          {"out", true, 10, 5, complex, 12, 4, Rounding::Ceiling, Overflow::Wrap},
+          {"taps", true, 7, 5, complexKernel, 15, 8, Rounding::Zero, Overflow::Wrap},
+          {"sum", true, 15, 6, complex, 32, 0, Rounding::Floor, Overflow::Saturate},
+          {"root", false, 8, 3, false, 16, 5, Rounding::Nearest, Overflow::Saturate}};
+}
+
+Driver smallDriver(const ConvCorrSettings& settings, const ConvCorrSpecs& specs = exactSpecs()) {
+  return {settings, specs, quantised(specs.filter, {{2}, {3, -4}}), quantised(specs.input, {{3}, {1, 2, -0.5}})};
+}
+
+TEST(FixptConvCorr, RoundsEveryStageInItsOwnType) {
+  std::mt19937 random(4);
+  const std::pair<Dims, Dims> shapes[] = {{{2, 3}, {4, 4}}, {{5, 1}, {2, 2}}, {{0, 1}, {2, 2}}};
+  for (const ConvCorrSpecs& specs : {lossySpecs(true, false, false), lossySpecs(false, false, false),
+                                     lossySpecs(true, true, true), lossySpecs(true, false, true)}) {
+    const auto check = [&](const ConvCorrSettings& settings, const Dims& kernel, const Dims& input, bool separable) {
+      Driver driver(settings, specs, randomArray(specs.filter, kernel, random), randomArray(specs.input, input, random),
+                    separable ? std::optional(randomArray(specs.filter, {2}, random)) : std::nullopt);
+      EXPECT_THAT(driver.setUp().step(), SameBits(driver.expected())) << settings;
+      EXPECT_EQ(driver.block.errorStatus, nullptr);
+    };
+    for (const auto& shape : shapes) {
+      forEachSetting(NormEnum::Normalized,
+                     [&](const auto& settings) { check(settings, shape.first, shape.second, false); });
+      forEachSetting(NormEnum::Plain, [&](const auto& settings) {
+        check(settings, shape.first, shape.second, false);
+        check(settings, shape.first, shape.second, true);
+      });
+    }
+    for (const auto pad : reference::kPadTypes) check({pad}, {11, 12}, {3, 2}, false);
+  }
+}
+
+TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
+  ConvCorrSpecs specs = exactSpecs();
+  for (auto* spec : {&specs.input, &specs.output, &specs.filter, &specs.accumulator, &specs.sqrt})
+    spec->logRange = true;
+  using Ranges = std::map<std::string, std::pair<double, double>>;
+  const auto rangesOf = [&](NormEnum norm, bool wanted) {
+    Driver driver =
+        smallDriver({PadTypeEnum::Replicate, OutputModeEnum::Valid, NH::AlgorithmModeEnum::Correlation, norm}, specs);
+    if (wanted) driver.filter->setFixptLogMap(&driver.logMap);
+    driver.setUp().step();
+    driver.filter.reset();
+    Ranges ranges;
+    for (const auto& [name, range] : driver.block.savedRanges) ranges[name] = {range.min, range.max};
+    return ranges;
+  };
+  // The products are 3, −8 and 6, 2. The input's and the kernel's own ranges are not the filter's to log.
+  EXPECT_EQ(rangesOf(NormEnum::Plain, true), (Ranges{{"in product", {-8, 6}}, {"out", {-5, 8}}, {"sum", {-5, 8}}}));
+  EXPECT_THAT(rangesOf(NormEnum::Plain, false), testing::IsEmpty());
+
+  const Ranges normalised = rangesOf(NormEnum::Normalized, true);
+  EXPECT_EQ(normalised.at("taps product"), std::pair(9.0, 16.0));
+  EXPECT_EQ(normalised.at("root").second, 5);
+  EXPECT_EQ(normalised.at("sum"), std::pair(-5.0, 25.0));
+}
+
+TEST(FixptConvCorr, AnUnregisteredTypeIsReportedAndNothingIsWritten) {
+  Driver driver = smallDriver({PadTypeEnum::Constant});
+  Dims large{11, 11};
+  const auto check = [&](auto&&... arguments) {
+    driver.block.errorStatus = nullptr;
+    driver.filter = std::make_unique<Driver::Filter>(&driver.block, arguments...);
+    driver.filter->setFixptLogMap(&driver.logMap);
+    korvin::createWorkVectors(driver.block, *driver.filter->getAllocator());
+    EXPECT_THAT(driver.setUp().step().values, testing::Each(driver.untouched));
+    EXPECT_STREQ(driver.block.errorStatus, "AllocatorSFun: specified type name was not registered");
+  };
+  const auto& [pad, mode, algorithm, norm, everyStep] = driver.settings;
+  int* const inputDims = driver.input.dims.data();
+  check(1, driver.kernel.dims.data(), 1, inputDims, pad, mode, algorithm, NormEnum::Normalized, everyStep,
+        driver.inputType, driver.outputType, driver.filterType, driver.accumulatorType);
+  check(2, large.data(), 1, inputDims, pad, mode, algorithm, norm, everyStep);
+  driver.kernel2 = driver.kernel;
+  check(2, large.data(), 2, large.data(), 1, inputDims, pad, mode, algorithm, everyStep);
+}
+
+// The sanitizers see a value that is freed twice or never.
+TEST(FixptConvCorr, OwnsEveryValueThatItIsHandedExactlyOnce) {
+  Driver driver = smallDriver({PadTypeEnum::Constant});
+  auto& filter = *driver.filter;
+  EXPECT_THROW(filter.tune(driver.kernel.storage(), nullptr, nullptr), std::logic_error);
+
+  driver.setUp();
+  Fixpt *input = driver.input.newHandle(), *pad = driver.padValue.newHandle();
+  filter.setup(driver.kernel.newHandle(), input, driver.output->newHandle(), pad, false);
+  filter.setup(driver.kernel.newHandle(), input, driver.output->newHandle(), pad, false);
+  filter.tune(nullptr, nullptr, pad);
+  EXPECT_THROW(filter.setup(driver.kernel.newHandle(), driver.kernel.newHandle(), input, nullptr, nullptr, false),
+               std::invalid_argument);
+  EXPECT_THROW(filter.setup(input, input, driver.output->newHandle(), pad, false), std::invalid_argument);
+  EXPECT_THAT(driver.step(), SameBits(driver.expected()));
+
+  driver.kernel = {driver.filterType, driver.specs.filter, quantised(driver.specs.filter, {{2}, {1, 7}})};
+  driver.padValue = {driver.inputType, driver.specs.input, quantised(driver.specs.input, {{1}, {-2}})};
+  filter.tune(driver.kernel.storage(), nullptr, driver.padValue.newHandle());
+  EXPECT_THAT(driver.step(), SameBits(driver.expected()));
+}
+
+TEST(FixptConvCorr, RefusesValuesThatDoNotReachTheirArrays) {
+  Driver driver = smallDriver({});
+  for (void* storage : {driver.input.storage(), static_cast<void*>(nullptr)}) {
+    Fixpt* input = QEMFixpt::FixptFactory::createFixpt(driver.inputType, storage, storage == nullptr ? 3 : 2);
+    driver.filter->setup(driver.kernel.newHandle(), input, driver.output->newHandle(), nullptr, false);
+    EXPECT_THROW(driver.step(), std::invalid_argument);
+  }
+}
+
+}  // namespace
