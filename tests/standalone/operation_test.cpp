@@ -15,10 +15,13 @@ namespace {
 using namespace NH;
 using testing::ElementsAre;
 
-/// An operation that is set up, for the output of the same size.
+/// An operation that is set up over zeros, for the output of the same size.
 struct Operation {
   Operation(Dims image, Dims kernel, Dims kernelOrigin)
       : imageDims(std::move(image)), kernelDims(std::move(kernel)), origin(std::move(kernelOrigin)) {
+    kernelData.allocateArray(countOf(kernelDims));
+    imageData.allocateArray(countOf(imageDims));
+    outputData.allocateArray(countOf(imageDims));
     correlation.setup(setupModeT::DeriveViews);
     correlation.setup(setupModeT::Initialize);
   }
@@ -43,10 +46,10 @@ struct Operation {
 
   Dims imageDims, kernelDims, origin;
   Allocator allocator;
-  NamedBuffer<double> noData;
+  NamedBuffer<double> kernelData, imageData, outputData;
   CorrelationShape shape{static_cast<int>(origin.size()), kernelDims.data(), origin.data(), imageDims.data(),
                          OutputModeEnum::Same};
-  Correlation<double> correlation{"test", allocator, shape, PadTypeEnum::Replicate, noData, noData, noData};
+  Correlation<double> correlation{"test", allocator, shape, PadTypeEnum::Replicate, kernelData, imageData, outputData};
 };
 
 TEST(StationaryROIPlan, KeepsTheSectorsThatHoldPositions) {
@@ -62,6 +65,18 @@ TEST(StationaryROIPlan, HasTheSameSectorsAfterEverySetupMode) {
     operation.correlation.setup(setupModeT{mode});
     EXPECT_THAT(operation.sectors(), ElementsAre("1:8", "0:0<", "9:9>")) << "mode " << mode;
   }
+}
+
+// The general path would hide a fast path that always declines; without sectors it writes nothing.
+TEST(Correlation, TakesTheFastPathWhereverThereAreVectors) {
+  forEachInstructionSet([] {
+    Operation operation({9, 4, 3}, {3, 2, 2}, {1, 0, 1});
+    Plan& plan = operation.correlation.getPlan();
+    plan.insideCounter = plan.boundaryCounter = 0;
+    operation.outputData[0] = 1;
+    operation.correlation.compute();
+    EXPECT_EQ(operation.outputData[0] == 0, simd::available());
+  });
 }
 
 /// A 2 × 2 kernel over a 3 × 2 image, at positions that reach further out than those of any output mode.
@@ -108,18 +123,6 @@ TEST_P(FarPositions, OutsideSectorsReadThePadding) {
   using Kernel = TerminalKernelWithIterator<CorrelationAlgorithm<double>>;
   LoopIterator(Kernel(window, input)).run(plan, output);
   EXPECT_THAT(result, SameBits(expected));
-}
-
-// The general path would hide a fast path that always declines.
-TEST_P(FarPositions, TheFastPathIsTakenWhereverThereAreVectors) {
-  PlanePath<double> path(window, input, output);
-  path.reserve();
-  forEachInstructionSet([&] {
-    ASSERT_EQ(path.compute(), simd::available());
-    if (simd::available()) {
-      EXPECT_THAT(result, SameBits(expected));
-    }
-  });
 }
 
 }  // namespace
