@@ -7,7 +7,8 @@
 
 namespace NH {
 
-inline simd::Size planeOf(const Block& block) { return {block.dims[0], block.dims[1]}; }
+/// A block of one dimension is a single column.
+inline simd::Size planeOf(const Block& block) { return {block.dims[0], block.nDims() > 1 ? block.dims[1] : 1}; }
 
 /// As many positions as any pass can have that reads windows: those of the full output.
 inline simd::Size mostPositions(const Block& window, const Block& input) {
