@@ -18,6 +18,15 @@ void setZero(T& value) {
   }
 }
 
+template <class T>
+void halve(T& value) {
+  if constexpr (isFixpt<T>) {
+    value.doDivideByPow2(1);
+  } else {
+    value *= T{0.5};
+  }
+}
+
 /// The squared magnitude, as a term of a sum. A complex one keeps the product's NaNs and infinities.
 template <class T>
 decltype(auto) energy(T& value) {
