@@ -50,9 +50,9 @@ void expectTheDefinition(const NDCorrelation<T>& problem) {
 }
 
 /// `dims`, with `filler` between its entries.
-Dims spreadOver25(const Dims& dims, int filler) {
-  Dims spread(25, filler);
-  for (std::size_t d = 0; d < dims.size(); ++d) spread[12 * d] = dims[d];
+Dims spreadOver19(const Dims& dims, int filler) {
+  Dims spread(19, filler);
+  for (std::size_t d = 0; d < dims.size(); ++d) spread[9 * d] = dims[d];
   return spread;
 }
 
@@ -71,7 +71,7 @@ const Shape kShapes[] = {
     {{1, 1, 9}, {1, 1, 4}, {0, 0, 1}},
     {{9, 3, 4, 5}, {2, 2, 3, 2}, {0, 1, 2, 0}},
     {{2, 2, 1, 2}, {3, 4, 3, 5}, {2, 1, 0, 3}},
-    {spreadOver25({9, 3, 4}, 1), spreadOver25({2, 3, 2}, 1), spreadOver25({1, 2, 0}, 0)},  // 3²⁵ overflows an int.
+    {spreadOver19({9, 3, 4}, 1), spreadOver19({2, 3, 2}, 1), spreadOver19({1, 2, 0}, 0)},  // 3²⁵ overflows an int.
 };
 
 class StandAloneShapes : public testing::TestWithParam<Shape> {};

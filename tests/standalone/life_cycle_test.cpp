@@ -92,6 +92,14 @@ TEST(StandAloneLifeCycle, RejectsArraysOfTwoToThe31Elements) {
   }
 }
 
+TEST(StandAloneLifeCycle, RejectsMoreDimensionsThanItsSectorsCanBeCountedIn) {
+  Dims ones(20, 1), origin(20, 0);
+  float value = 0;
+  EXPECT_THROW(NH::CorrelationStandAlone<float>(20, ones.data(), ones.data(), PadTypeEnum::Circular,
+                                                OutputModeEnum::Same, nullptr, origin.data(), &value, &value, &value),
+               NH::SizeOverflow);
+}
+
 TEST(StandAloneLifeCycle, PrintsThePadValueOnceForEveryPadType) {
   for (const PadTypeEnum pad : reference::kPadTypes) {
     Driver driver(someProblem(pad));

@@ -36,7 +36,8 @@ class NH_API CorrelationStandAlone {
   /// @param imageData    The image's elements. Not null, even if there are none.
   /// @param outputData   Room for the output, apart from the kernel and the image. Not null, even if it is empty.
   /// @throws std::invalid_argument for a null array, or a value outside its range.
-  /// @throws SizeOverflow if the kernel, the image or the output has 2³¹ elements or more.
+  /// @throws SizeOverflow if the kernel, the image or the output has 2³¹ elements or more, or if output that is
+  ///   not `Valid` has 20 dimensions or more.
   CorrelationStandAlone(int nDims, int* kernelDims, int* imageDims, PadTypeEnum padType, OutputModeEnum outputMode,
                         T* padValue, int* kernelOrigin, T* kernelData, T* imageData, T* outputData);
   CorrelationStandAlone(const CorrelationStandAlone&) = delete;

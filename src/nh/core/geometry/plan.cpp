@@ -22,19 +22,12 @@ Plan::Plan(const PlanGeometry& planGeometry, bool movingROI)
 }
 
 void Plan::countSectors(bool movingROI) {
-  const auto limited = [movingROI](Index count) {
-    return checkedIntCount(movingROI ? count : std::min<Index>(count, INT32_MAX));
-  };
-  const auto combinationsOf = [&](Index bands) {
-    Index count = 1;
-    for (int d = 0; d < nDims(); ++d) count = limited(count * bands);
-    return count;
-  };
+  const auto combinationsOf = [this](Index bands) { return numElements(IndexVector(nDims(), bands)); };
   const bool inside = movingROI || hasInside();
   const bool outside = movingROI || hasOutside();
   if (movingROI || hasBoundary()) {
     const Index mixed = geometry.distanceBased && outside ? nDims() * combinationsOf(2) : 0;
-    boundaryCount = limited(combinationsOf(3) + mixed - (inside ? 1 : 0));
+    boundaryCount = checkedIntCount(combinationsOf(3) + mixed - (inside ? 1 : 0));
   }
   if (outside) outsideCount = std::max(static_cast<int>(combinationsOf(kBandCount)) - boundaryCount - 1, 0);
 }

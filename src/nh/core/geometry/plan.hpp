@@ -63,8 +63,8 @@ class Plan : public AnyPlan {
   int outsideCount = 0;
 
  protected:
-  /// A plan with a `movingROI` may be given any scope later, so it counts for the widest, and raises the size-overflow
-  /// exception if the combinations are too many. Any other takes any number of dimensions; its counts stop growing.
+  /// Raises the size-overflow exception if there are so many dimensions that the combinations cannot be counted.
+  /// A plan with a `movingROI` may be given any scope later, so it counts for the widest.
   Plan(const PlanGeometry& planGeometry, bool movingROI);
 
   /// Calls `visit(buffer, count, name)` for each vector of the plan itself.
