@@ -2,14 +2,13 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <korvin/korvin.hpp>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "support/fixpt_reference.hpp"
+#include "support/fixpt_twins.hpp"
 
 namespace {
 
@@ -18,38 +17,10 @@ using korvin::Overflow;
 using korvin::Rounding;
 using QEMFixpt::Fixpt;
 using QEMFixpt::FixptFactory;
-using reference::Fixed;
 
-/// A value of the library and its twin in the reference, over storage of exactly one element.
-struct Twins {
-  Twins(KorvStruct& block, const FixptSpec& spec, std::vector<std::uint8_t> bytes)
-      : storage(std::move(bytes)),
-        handle(FixptFactory::createFixpt(korvin::fixptType(block, spec), storage.data(), 1)),
-        actual(*handle),
-        expected(Fixed::load(spec, storage.data())) {}
-
-  std::vector<std::uint8_t> storage;
-  std::unique_ptr<Fixpt> handle;
-  Fixpt& actual;
-  Fixed expected;
-};
-
-/// Compares whole storage, so that the bits beyond the word count too.
 testing::AssertionResult agree(const Twins& twins) {
-  std::vector<std::uint8_t> expected(twins.storage.size());
-  twins.expected.store(expected.data());
-  if (twins.storage == expected) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << Fixed::load(twins.expected.spec(), twins.storage.data()) << ", expected "
-                                     << twins.expected;
-}
-
-Fixed valueOf(const Fixpt& value) {
-  const auto part = [&](fxpScalarOversized stored) {
-    const reference::Integer integer = stored < 0 ? reference::Integer(static_cast<std::int64_t>(stored))
-                                                  : reference::Integer(static_cast<std::uint64_t>(stored));
-    return reference::Rational(integer) * reference::powerOfTwo(-value.type().fractionLength());
-  };
-  return Fixed(value.type().spec(), part(value.doGetUpdatedIntArray()), part(value.doGetUpdatedImagIntArray()));
+  if (twins.agree()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << valueOf(twins.actual) << ", expected " << twins.expected;
 }
 
 /// The parameter bounds the fraction lengths: from words that overlap to ones far beyond any native shift.
@@ -83,12 +54,7 @@ class RandomFixpt : public testing::TestWithParam<int> {
     spec.logRange = between(0, 3) == 0;
     if (coin()) spec.complexProductWordLength = wordLength();
     if (coin()) spec.complexProductFractionLength = fractionLength();
-    std::vector<std::uint8_t> storage(reference::elementBytes(spec));
-    for (std::size_t offset = 0; offset < storage.size(); offset += reference::partBytes(spec)) {
-      const std::uint64_t word = bits(spec.wordLength);
-      std::memcpy(&storage[offset], &word, reference::partBytes(spec));
-    }
-    return {block_, spec, std::move(storage)};
+    return {block_, spec, [&] { return bits(spec.wordLength); }};
   }
 
   /// Runs `check(destination, a, b)` on random values, of which some are one and the same.

@@ -61,6 +61,8 @@ T randomValue(std::mt19937& random, Values kind = Values::Ordinary) {
     return {real, randomValue<typename T::value_type>(random, kind)};
   } else if constexpr (std::is_same_v<T, bool>) {
     return random() % 2 == 1;
+  } else if constexpr (std::is_integral_v<T>) {
+    return static_cast<T>(random());
   } else {
     using Limits = std::numeric_limits<T>;
     const T special[] = {Limits::quiet_NaN(), Limits::infinity(), Limits::denorm_min(), Limits::max(), 0, 0};

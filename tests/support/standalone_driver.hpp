@@ -24,10 +24,16 @@ class StandAloneDriver {
   StandAloneDriver& operator=(const StandAloneDriver&) = delete;
   ~StandAloneDriver() { korvin::setTextSink({}); }
 
-  void construct() {
-    filter.emplace(problem.image.nDims(), problem.kernel.dims.data(), problem.image.dims.data(), problem.pad,
-                   problem.mode, &problem.padValue, problem.origin.data(), dataOf(problem.kernel),
-                   dataOf(problem.image), dataOf(output));
+  enum class Argument { None, KernelDims, ImageDims, PadValue, Origin, Kernel, Image, Output };
+
+  /// Passes a null pointer for the argument `null`.
+  void construct(Argument null = Argument::None) {
+    const auto as = [null](Argument argument, auto* pointer) { return argument == null ? nullptr : pointer; };
+    filter.emplace(problem.image.nDims(), as(Argument::KernelDims, problem.kernel.dims.data()),
+                   as(Argument::ImageDims, problem.image.dims.data()), problem.pad, problem.mode,
+                   as(Argument::PadValue, &problem.padValue), as(Argument::Origin, problem.origin.data()),
+                   as(Argument::Kernel, dataOf(problem.kernel)), as(Argument::Image, dataOf(problem.image)),
+                   as(Argument::Output, dataOf(output)));
   }
 
   /// Constructs, sets up and invokes.

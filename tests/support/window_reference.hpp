@@ -36,12 +36,12 @@ inline int firstTap(int windowExtent, int origin, OutputModeEnum mode) {
   return mode == OutputModeEnum::Valid ? 0 : mode == OutputModeEnum::Same ? -origin : 1 - windowExtent;
 }
 
-/// At least two extents, none below 0.
+/// At least two extents, none below 0 or above what an int holds.
 inline Dims outputDims(const Dims& input, const Dims& window, OutputModeEnum mode) {
   Dims dims(std::max({input.size(), window.size(), std::size_t{2}}));
   for (std::size_t d = 0; d < dims.size(); ++d) {
-    const int growth = (static_cast<int>(mode) - 1) * (extentOf(window, d) - 1);
-    dims[d] = std::max(extentOf(input, d) + growth, 0);
+    const long growth = (static_cast<int>(mode) - 1) * (extentOf(window, d) - 1L);
+    dims[d] = static_cast<int>(std::clamp<long>(extentOf(input, d) + growth, 0, std::numeric_limits<int>::max()));
   }
   return dims;
 }
