@@ -21,9 +21,11 @@
 
 namespace reference {
 
-using Integer = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<>, boost::multiprecision::et_off>;
+/// Unbounded, but off the heap up to 512 bits: under a sanitizer allocation would take most of the time.
+using Digits = boost::multiprecision::cpp_int_backend<512>;
+using Integer = boost::multiprecision::number<Digits, boost::multiprecision::et_off>;
 using Rational =
-    boost::multiprecision::number<boost::multiprecision::cpp_rational_backend, boost::multiprecision::et_off>;
+    boost::multiprecision::number<boost::multiprecision::rational_adaptor<Digits>, boost::multiprecision::et_off>;
 
 inline Rational powerOfTwo(int exponent) {
   return exponent >= 0 ? Rational(Integer(1) << exponent) : 1 / powerOfTwo(-exponent);
