@@ -26,9 +26,9 @@ enum class zxClassID {
 
 /// A dense array. Use the functions below to create, read and destroy one.
 struct zxArray {
-  zxClassID classId;
-  std::vector<std::size_t> dimensions;
-  bool isComplex;
+  zxClassID classId;                          ///< The element type.
+  std::vector<std::size_t> dimensions;        ///< The extents.
+  bool isComplex;                             ///< Whether `numbers` have imaginary parts.
   std::vector<std::complex<double>> numbers;  ///< The elements of a numeric array.
   std::vector<unsigned char> bytes;           ///< The elements of a logical array or a string.
 };

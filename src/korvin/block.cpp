@@ -1,6 +1,7 @@
 #include "korvin/block.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -43,7 +44,7 @@ int addWorkVector(KorvStruct& block, std::string name, int count, int hostType, 
   if (count < 0) rejectArgument("korvin::addWorkVector", "count", count, "0 or more");
   const std::size_t elementSize = sizeOfType(block, hostType) * (isComplex ? 2 : 1);
   // calloc leaves the pages of a large vector untouched until they are used. An empty vector has an address too.
-  std::unique_ptr<void, WorkVector::Free> storage(std::calloc(std::max(count, 1), elementSize));
+  decltype(WorkVector::storage) storage(std::calloc(std::max(count, 1), elementSize), std::free);
   if (!storage) throw std::bad_alloc();
   block.workVectors.push_back({std::move(name), count, hostType, isComplex, std::move(storage)});
   return static_cast<int>(block.workVectors.size()) - 1;

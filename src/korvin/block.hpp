@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,10 +17,10 @@ namespace korvin {
 /// @name Identifiers of the built-in element types
 /// Those of fixed-point types come from QEMKorvCommon::qemGetFixPtDataTypeIDFromAttribs.
 /// @{
-constexpr int kDoubleType = 0;
-constexpr int kSingleType = 1;
-constexpr int kInt32Type = 6;
-constexpr int kBooleanType = 8;
+constexpr int kDoubleType = 0;   ///< double
+constexpr int kSingleType = 1;   ///< float
+constexpr int kInt32Type = 6;    ///< std::int32_t
+constexpr int kBooleanType = 8;  ///< bool
 /// @}
 
 /// The status flag that is set while the error status is not a static text.
@@ -29,15 +28,11 @@ constexpr std::uint8_t kTransientErrorFlag = 16;
 
 /// An array that the host keeps for a block from one time step to the next.
 struct WorkVector {
-  struct Free {
-    void operator()(void* memory) const { std::free(memory); }
-  };
-
-  std::string name;
-  int count;  ///< A complex element counts once.
-  int hostType;
-  bool isComplex;
-  std::unique_ptr<void, Free> storage;
+  std::string name;                                ///< As its record is filed.
+  int count;                                       ///< A complex element counts once.
+  int hostType;                                    ///< The element type's identifier.
+  bool isComplex;                                  ///< Whether an element has two parts.
+  std::unique_ptr<void, void (*)(void*)> storage;  ///< See data().
 
   /// The elements: zero at first, aligned for their type, and at one address for as long as the block lives.
   [[nodiscard]] void* data() const { return storage.get(); }
@@ -51,14 +46,16 @@ struct KorvStruct_tag {
   KorvStruct_tag(const KorvStruct_tag&) = delete;
   KorvStruct_tag& operator=(const KorvStruct_tag&) = delete;
 
-  const char* errorStatus = nullptr;  ///< The last error that was reported, if any.
-  std::uint8_t statusFlags = 0;
-  std::deque<korvin::WorkVector> workVectors;
+  const char* errorStatus = nullptr;                   ///< The last error that was reported, if any.
+  std::uint8_t statusFlags = 0;                        ///< See korvin::kTransientErrorFlag.
+  std::deque<korvin::WorkVector> workVectors;          ///< By index.
   std::vector<std::tuple<bool, int, int>> fixptTypes;  ///< Signedness, word and fraction length, by identifier.
+  /// Keeps the range logs of the block's fixed-point types.
   const std::shared_ptr<korvin::RangeLedger> rangeLedger = std::make_shared<korvin::RangeLedger>();
   const korvin::SavedRanges& savedRanges = rangeLedger->saved();  ///< What fxpInstrumentLogSaveNamed has saved.
 };
 
+/// The name by which programs know a block.
 using KorvStruct = KorvStruct_tag;
 
 namespace QEMKorvCommon {

@@ -14,9 +14,10 @@ namespace resource_core {
 
 /// Names a message in the host's catalogue, and carries its arguments.
 struct KORVIN_API BaseMsgID {
-  std::vector<std::variant<std::int64_t, std::string, std::u16string>> arguments;
-  std::string component;
-  std::string key;
+  std::vector<std::variant<std::int64_t, std::string, std::u16string>>
+      arguments;          ///< What the text's gaps are filled with.
+  std::string component;  ///< The catalogue's section.
+  std::string key;        ///< The entry in that section.
 };
 
 }  // namespace resource_core
@@ -41,6 +42,7 @@ class KORVIN_API IException {
   [[nodiscard]] virtual IException* clone() const = 0;
   /// Throws a copy.
   [[noreturn]] virtual void rethrow() const = 0;
+  /// The message's text.
   [[nodiscard]] virtual const char* what() const noexcept = 0;
 };
 
@@ -56,9 +58,11 @@ class KORVIN_API IUserException : public IException {
 /// An exception whose identifier and text come from a message.
 class KORVIN_API IMsgIDException : public IUserException {
  public:
+  /// The message that the exception was made from.
   [[nodiscard]] virtual const resource_core::BaseMsgID& GetBaseMsgIDObj() const = 0;
 
  protected:
+  /// "component:key"
   static std::string get_error_id(const resource_core::BaseMsgID& message);
   /// The identifier, followed by the catalogue's explanation if it has one.
   static std::string get_error_text(const resource_core::BaseMsgID& message);
@@ -68,6 +72,7 @@ class KORVIN_API IMsgIDException : public IUserException {
 template <class Message, class Base = std::exception, class Extra = void>
 class KORVIN_API Exception : public IMsgIDException, public Base {
  public:
+  /// Keeps a copy of `message`.
   explicit Exception(const Message& message) : message_(message), text_(get_error_text(message)) {}
 
   [[nodiscard]] Exception* clone() const override { return new Exception(*this); }

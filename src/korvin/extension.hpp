@@ -22,7 +22,9 @@ KORVIN_API int zexCallZelta_800(int nOut, zxArray* out[], int nIn, zxArray* in[]
 
 namespace korvin {
 
+/// Receives what zexPrintf_800() has formatted.
 using TextSink = std::function<void(std::string_view text)>;
+/// Receives a warning's identifier and its formatted text.
 using WarningSink = std::function<void(std::string_view id, std::string_view text)>;
 
 /// Sets a preference. One that was never set reads as false.

@@ -35,7 +35,9 @@ class KORVIN_API Fixpt {
 
   /// The number of elements that the handle was created with.
   [[nodiscard]] std::ptrdiff_t size() const { return size_; }
+  /// The type that the handle was created with.
   [[nodiscard]] const QEMDataAttributesHandle& type() const { return type_; }
+  /// Whether the factory has allocated the elements.
   [[nodiscard]] bool ownsStorage() const { return !ownStorage_.empty(); }
   /// False for a handle that was created over a null pointer and has not been rebound.
   [[nodiscard]] bool hasStorage() const { return storage_ != nullptr; }
@@ -43,12 +45,14 @@ class KORVIN_API Fixpt {
   void doRebindValuePointer(void* storage);
 
   /// @name Operators
-  /// Assignment gives this element the other's value, or the integer's; it never rebinds the handle.
   /// @{
+
+  /// Gives this element the other's value. It never rebinds the handle.
   Fixpt& operator=(const Fixpt& other) {
     doEquals(other);
     return *this;
   }
+  /// Gives this element the integer's value.
   Fixpt& operator=(const long& value) {
     doSetSignedValue(value);
     if (isComplex_) doSetSignedImagValue(0);
@@ -83,9 +87,13 @@ class KORVIN_API Fixpt {
   /// @name Setting one part to an integer's value
   /// A real type has no imaginary part to set.
   /// @{
+  /// The real part.
   void doSetSignedValue(long value);
+  /// The imaginary part.
   void doSetSignedImagValue(long value);
+  /// The real part.
   void doSetUnsignedValue(unsigned long value);
+  /// The imaginary part.
   void doSetUnsignedImagValue(unsigned long value);
   /// @}
 
@@ -112,6 +120,7 @@ class KORVIN_API Fixpt {
   /// destination's steps or more saturates even where the type wraps: its low bits would take unbounded time to find.
   void doSqrt(Fixpt& destination) const;
 
+  /// Whether both parts are 0.
   [[nodiscard]] bool doIsZero() const;
   /// Compares exactly: by value, or by squared magnitude if either side is complex.
   [[nodiscard]] virtual bool doIsLessThan(const Fixpt& other) const;
@@ -133,11 +142,14 @@ class KORVIN_API Fixpt {
   /// A handle on the caller's storage.
   Fixpt(const QEMDataAttributesHandle& type, void* storage, std::ptrdiff_t count);
 
+  /// How the parts are encoded.
   [[nodiscard]] const fxpDataTypeProp& format() const { return format_; }
 
   /// @name Called after a part was written, if the type logs its range
   /// @{
+  /// After the real part.
   virtual void updateLogReal() {}
+  /// After the imaginary part.
   virtual void updateLogImag() {}
   /// @}
 

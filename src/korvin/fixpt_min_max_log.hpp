@@ -15,6 +15,7 @@ namespace QEMFixpt {
 class KORVIN_API FixptMinMaxLog final : public Fixpt {
  public:
   using Fixpt::operator=;
+  /// Assigns the value, like the base's.
   FixptMinMaxLog& operator=(const FixptMinMaxLog& other) {
     doEquals(other);
     return *this;

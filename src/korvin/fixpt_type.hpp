@@ -15,18 +15,18 @@ namespace korvin {
 
 /// Describes a fixed-point type. A fraction length may be any int: negative, or longer than the word.
 struct FixptSpec {
-  std::string name;
-  bool isSigned = true;
-  int wordLength = 16;  ///< 1 to 64, like the products'.
-  int fractionLength = 0;
-  bool isComplex = false;
-  int productWordLength = 32;  ///< Also the complex product's, unless that is given.
-  int productFractionLength = 0;
-  Rounding rounding = Rounding::Floor;
-  Overflow overflow = Overflow::Saturate;
-  bool logRange = false;                                       ///< Values are QEMFixpt::FixptMinMaxLog.
+  std::string name;                        ///< What its ranges are saved under.
+  bool isSigned = true;                    ///< Two's complement, or unsigned.
+  int wordLength = 16;                     ///< 1 to 64, like the products'.
+  int fractionLength = 0;                  ///< A value is its stored integer × 2^−fractionLength.
+  bool isComplex = false;                  ///< Whether an element has two parts.
+  int productWordLength = 32;              ///< Also the complex product's, unless that is given.
+  int productFractionLength = 0;           ///< Likewise.
+  Rounding rounding = Rounding::Floor;     ///< Applied first to every result, products too.
+  Overflow overflow = Overflow::Saturate;  ///< Applied to the rounded result.
+  bool logRange = false;                   ///< Values are QEMFixpt::FixptMinMaxLog.
   std::optional<int> complexProductWordLength = std::nullopt;  ///< For complex × complex, and a complex value's norm.
-  std::optional<int> complexProductFractionLength = std::nullopt;
+  std::optional<int> complexProductFractionLength = std::nullopt;  ///< Likewise.
 };
 
 }  // namespace korvin
@@ -51,16 +51,22 @@ class KORVIN_API QEMDataAttributesHandle {
   QEMDataAttributesHandle(const QEMDataAttributesHandle& parent, int wordLength, int fractionLength, bool isComplex,
                           const std::string& name);
 
-  // Moving copies, so that no handle is ever empty.
+  /// Moving copies, so that no handle is ever empty.
   QEMDataAttributesHandle(const QEMDataAttributesHandle&) = default;
+  /// Likewise.
   QEMDataAttributesHandle& operator=(const QEMDataAttributesHandle&) = default;
 
+  /// The description of the type.
   [[nodiscard]] const korvin::FixptSpec& spec() const { return attributes_->spec; }
+
+  ///@{
+  /// A field of spec().
   [[nodiscard]] const std::string& name() const { return spec().name; }
   [[nodiscard]] bool isSigned() const { return spec().isSigned; }
   [[nodiscard]] bool isComplex() const { return spec().isComplex; }
   [[nodiscard]] int wordLength() const { return spec().wordLength; }
   [[nodiscard]] int fractionLength() const { return spec().fractionLength; }
+  ///@}
 
   /// The log record, which lives at least as long as the block. It is never null, and stays empty unless the type logs.
   [[nodiscard]] fxpBlockProperties* logRecord() const;

@@ -17,9 +17,10 @@ class RangeLedger;
 
 /// An interval of real-world values, so that types of different scalings can share one. It starts empty.
 struct Range {
-  double min = std::numeric_limits<double>::infinity();
-  double max = -std::numeric_limits<double>::infinity();
+  double min = std::numeric_limits<double>::infinity();   ///< The lower end.
+  double max = -std::numeric_limits<double>::infinity();  ///< The upper end.
 
+  /// Whether no value was logged.
   [[nodiscard]] bool empty() const { return min > max; }
 };
 
@@ -30,7 +31,7 @@ using SavedRanges = std::map<std::string, Range>;
 
 /// The log record of one fixed-point type.
 struct fxpBlockProperties {
-  korvin::Range range;
+  korvin::Range range;                    ///< The values so far.
   korvin::RangeLedger* ledger = nullptr;  ///< Owns the record, and is where it is saved.
 };
 
@@ -49,6 +50,7 @@ class KORVIN_API RangeLedger {
   /// Widens the range that is saved under `name` to include `range`. An empty range leaves no entry.
   void save(const std::string& name, Range range);
 
+  /// All that save() was given.
   [[nodiscard]] const SavedRanges& saved() const { return saved_; }
 
  private:
