@@ -84,6 +84,15 @@ TEST(ConvCorr, EmptyInputGivesThePadValueOrNothing) {
   }
 }
 
+TEST(ConvCorr, EmptyInputNeedsNoPaddingWhereOnlyTheFirstOfTwoPassesHasPositions) {
+  const auto driver = [](int rowTaps) {
+    return ConvCorrDriver<float>({PadTypeEnum::Circular, OutputModeEnum::Full}, Array<float>({3}), Array<float>({0, 1}),
+                                 Array<float>({rowTaps}));
+  };
+  EXPECT_THAT(driver(0).setUp().step().values, testing::IsEmpty());
+  EXPECT_THROW(driver(1).setUp(), std::invalid_argument);
+}
+
 TEST(ConvCorr, SmallCasesWorkedByHand) {
   const auto run = [](PadTypeEnum pad, OutputModeEnum mode, AlgorithmModeEnum algorithm, const Array<double>& kernel) {
     ConvCorrDriver<double> driver({pad, mode, algorithm}, kernel, {{4}, {1, 2, 3, 4}});

@@ -43,7 +43,7 @@ class ConvCorr : public WindowOperation<AnyCorrelation, TraversableDataBlock<TKe
   }
 
   void compute() override {
-    if (!this->beginPass(output_, this->scope_)) return;
+    if (!this->beginPass(output_, this->scope_) || input_.lacksSamples()) return;
     output_.requirePlane(context_.name, "output");
     if (window_.count > 0) {
       window_.requirePlane(context_.name, "kernel");

@@ -21,6 +21,7 @@ class ConvCorrSeparable final : public AnyCorrelation {
   ConvCorrSeparable(const OperationContext& context, const ConvCorrOptions& options,
                     const ConvCorrArrays<TKernel, TIn, TOut>& arrays, const RowKernel& row, bool kernelMayShrink)
       : context_(context),
+        rowDims_(row.dims),
         usesPadValue_(options.padType == PadTypeEnum::Constant && context.outputMode != OutputModeEnum::Valid),
         intermediateDims_(context.inputDims),
         pass1_(*this, options, {arrays.kernel, arrays.input, intermediate_}),
@@ -79,6 +80,11 @@ class ConvCorrSeparable final : public AnyCorrelation {
       checkCapacity(owner_.context_.name, "the intermediate array", count, owner_.capacity_);
     }
 
+    bool isOutputUsed() const override {
+      const OperationContext& context = owner_.context_;
+      return computeOutputExtent(context.inputDims[1], {0, owner_.rowDims_[1]}, context.outputMode).extent > 0;
+    }
+
     ConvCorrSeparable& owner_;
   };
 
@@ -99,6 +105,7 @@ class ConvCorrSeparable final : public AnyCorrelation {
   }
 
   const OperationContext context_;
+  const IndexVector& rowDims_;
   bool usesPadValue_;
   IndexVector intermediateDims_;
   NamedBuffer<TOut> intermediate_;

@@ -65,9 +65,12 @@ class PadExtendedInput : public Input<TIn, TOut> {
     return block[element];
   }
 
-  /// Raises std::invalid_argument if `outputCount` results would need samples, and the data have none to repeat.
+  /// Whether the pad rule repeats samples, and the data have none.
+  bool lacksSamples() const { return this->isDistanceBased() && this->dataBlock.count == 0; }
+
+  /// Raises std::invalid_argument if `outputCount` results would need samples that it lacks.
   void requireSamples(const char* operation, Index outputCount) const {
-    if (this->isDistanceBased() && this->dataBlock.count == 0 && outputCount > 0) {
+    if (lacksSamples() && outputCount > 0) {
       rejectArgument(operation, "the input's element count", 0, "at least 1, unless the padding is constant");
     }
   }

@@ -72,8 +72,11 @@ class WindowOperation : public Interface {
     input_.dataBlock.resize(context_.inputDims);
     supportRegion_.fitSupport(window_, context_.inputDims, context_.outputMode);
     [[maybe_unused]] const Index outputCount = numElements(supportRegion_.block.dims);
-    if constexpr (TInput::kIsPadded) input_.requireSamples(context_.name, outputCount);
+    if constexpr (TInput::kIsPadded) input_.requireSamples(context_.name, isOutputUsed() ? outputCount : 0);
   }
+
+  /// False for a first pass whose second one has no positions.
+  virtual bool isOutputUsed() const { return true; }
 
   /// Plans a pass over `scope` into `output`. Returns whether there is anything to compute.
   bool beginPass(Output<Value>& output, const Scope& scope) {
