@@ -98,13 +98,12 @@ void HostRun::chooseExtents() {
 
 bool HostRun::isAffordable() const {
   if (optionErrors() != 0) return true;
-  const double mostWork = hasFixptResults_ ? 600 : 100'000;
   bool overflows = false;
   for (const double size : arraySizes(extents_)) {
     overflows = overflows || sizeErrors(size) != 0;
-    if (size > std::min<double>(LentArray::kMostElements, mostWork) && sizeErrors(size) == 0) return false;
+    if (size > std::min<double>(LentArray::kMostElements, mostWork_) && sizeErrors(size) == 0) return false;
   }
-  return overflows || work(extents_) <= mostWork;
+  return overflows || work(extents_) <= mostWork_;
 }
 
 std::vector<double> HostRun::arraySizes(const Extents& extents) const {
@@ -192,7 +191,7 @@ void HostRun::runStage(setupModeT mode) {
   const auto run = [&](Verdict verdict) { return call("setup(mode)", verdict, [&] { filter_->setup(mode); }); };
   if (!isSetUp_) {
     run({errorIf(mode >= setupModeT::Bind && mode <= setupModeT::BeginStep, kOutOfOrder)});
-  } else if (NH::reshapes(mode)) {
+  } else if (NH::reshapes(mode) || (mode == setupModeT::BeginStep && isStale_)) {
     const Extents extents = readsExtents(mode) || isStale_ ? extents_ : taken_;
     fitArrays(extents);
     isStale_ = !run(reshapingVerdict(extents));
@@ -201,7 +200,7 @@ void HostRun::runStage(setupModeT mode) {
     isStale_ = true;
   } else if (mode == setupModeT::BeginStep) {
     fitArrays(taken_);
-    run({0, errorIf(isStale_, kOutOfOrder) | earlyErrors()});
+    run({0, earlyErrors()});
   } else {
     run({});
   }
@@ -211,8 +210,7 @@ void HostRun::tune() {
   const bool isRefused = padValue_->isFixpt() && !isSetUp_;
   void* window = window_ != nullptr ? window_->replacement(isRefused) : nullptr;
   void* rowKernel = rowKernel_ != nullptr ? rowKernel_->replacement(isRefused) : nullptr;
-  std::unique_ptr<Fixpt> refusedPadValue(isRefused ? static_cast<Fixpt*>(padValue_->spare()) : nullptr);
-  void* padValue = isRefused ? refusedPadValue.get() : padValue_->lendAnother();
+  void* padValue = isRefused ? nullptr : padValue_->lendAnother();
   call("tune", {errorIf(isRefused, kOutOfOrder)}, [&] { filter_->tune(window, rowKernel, padValue); });
 }
 

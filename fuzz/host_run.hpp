@@ -121,6 +121,8 @@ class HostRun {
 
   const bool lacksBlock_ = choices_.oneIn(256);
   const bool lacksInputDims_ = choices_.oneIn(256);
+  // The exact model of fixed point is slow.
+  const double mostWork_ = (hasFixptResults_ ? 100 : 20'000) * (choices_.oneIn(8) ? 8 : 1);
   std::deque<LentArray> arrays_;
   korvin::FixptLogMap logMap_;
   bool hasLogMap_ = false;
