@@ -153,7 +153,7 @@ Verdict HostRun::reshapingVerdict(const Extents& extents) {
   const Errors errors = extentErrors(extents);
   if (errors == 0) taken_ = extents;
   if (lacksType()) return {readingErrors(extents), errors};
-  return {errors | errorIf(!padValue_->isReachable(), kInvalidArgument), earlyErrors()};
+  return {errors | errorIf(!padValue_->isReachable(), kInvalidArgument)};
 }
 
 // Calls
@@ -181,7 +181,8 @@ void HostRun::lendArrays() {
 void HostRun::handOverArrays() {
   fitArrays(extents_);
   lendArrays();
-  const Verdict verdict = hasWorkVectors_ ? reshapingVerdict(extents_) : Verdict{kOutOfOrder};
+  const Verdict verdict =
+      hasWorkVectors_ ? reshapingVerdict(extents_) | Verdict{0, earlyErrors()} : Verdict{kOutOfOrder};
   isStale_ = !call("set-up", verdict, [&] { setUp(padValue_->argument<void>()); });
   isSetUp_ = hasWorkVectors_;
 }
@@ -191,16 +192,17 @@ void HostRun::runStage(setupModeT mode) {
   const auto run = [&](Verdict verdict) { return call("setup(mode)", verdict, [&] { filter_->setup(mode); }); };
   if (!isSetUp_) {
     run({errorIf(mode >= setupModeT::Bind && mode <= setupModeT::BeginStep, kOutOfOrder)});
-  } else if (NH::reshapes(mode) || (mode == setupModeT::BeginStep && isStale_)) {
+  } else if (NH::reshapes(mode)) {
     const Extents extents = readsExtents(mode) || isStale_ ? extents_ : taken_;
     fitArrays(extents);
-    isStale_ = !run(reshapingVerdict(extents));
+    isStale_ = !run(reshapingVerdict(extents) | Verdict{0, mode == setupModeT::Initialize ? earlyErrors() : 0});
   } else if (readsExtents(mode)) {
     run({readingErrors(extents_), extentErrors(extents_)});
     isStale_ = true;
   } else if (mode == setupModeT::BeginStep) {
-    fitArrays(taken_);
-    run({0, earlyErrors()});
+    fitArrays(isStale_ ? extents_ : taken_);
+    const Verdict reshaping = isStale_ ? reshapingVerdict(extents_) : Verdict{};
+    isStale_ = !run(reshaping | Verdict{0, earlyErrors()}) && reshaping.mayFail();
   } else {
     run({});
   }
@@ -223,15 +225,15 @@ void HostRun::step() {
   const bool reshapes = reSetupEachStep_ || isStale_;
   const Extents extents = reshapes ? extents_ : taken_;
   fitArrays(extents);
-  Verdict verdict = reshapingVerdict(extents);
-  const bool failsToReshape = reshapes && (verdict.due | verdict.allowed) != 0;
+  const Verdict reshaping = reshapingVerdict(extents);
+  Verdict verdict = reshaping;
   for (const LentArray& array : arrays_) {
     if (!array.isReachable() && !lacksType()) (array.isNeeded() ? verdict.due : verdict.allowed) |= kInvalidArgument;
   }
   const bool succeeded = call("step", verdict, compute, [&] {
     if (!lacksType()) expectResults(extents);
   });
-  isStale_ = failsToReshape && !succeeded;
+  isStale_ = reshapes && !succeeded && reshaping.mayFail();
 }
 
 void HostRun::finish() {

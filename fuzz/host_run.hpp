@@ -48,7 +48,7 @@ class HostRun {
   /// @{
   virtual Errors optionErrors() const;
   virtual Errors extentErrors(const Extents& extents) const;
-  /// The errors that it may raise as it gets ready for a step.
+  /// The errors that it may raise as it initialises or begins a step.
   virtual Errors earlyErrors() const { return 0; }
   virtual bool lacksType() const { return hasFixptResults_ && !hasTypes_; }
   virtual bool readsExtents(NH::setupModeT mode) const;

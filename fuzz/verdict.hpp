@@ -27,6 +27,9 @@ constexpr Errors sizeErrors(double elements) { return errorIf(elements >= 0x1p31
 struct Verdict {
   Errors due = 0;      ///< If there is any, the call must fail, with one of these or of the allowed ones.
   Errors allowed = 0;  ///< Their cause is there, but the library need not notice it yet.
+
+  bool mayFail() const { return (due | allowed) != 0; }
+  Verdict operator|(Verdict other) const { return {due | other.due, allowed | other.allowed}; }
 };
 
 /// Makes the call, holds it to the verdict and returns whether it succeeded.
