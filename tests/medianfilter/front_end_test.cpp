@@ -1,4 +1,5 @@
 // The filter's life in a host: its work vectors, changes between steps, memory and errors.
+#include "nh/core/geometry/plan.hpp"
 #include "support/allocations.hpp"
 #include "support/instruction_sets.hpp"
 #include "support/matchers.hpp"
@@ -33,6 +34,13 @@ TEST(MedianFrontEnd, AsksTheHostForThePlansVectorsAlone) {
     wanted[name] = 3;
   }
   EXPECT_EQ(counts, wanted);
+}
+
+TEST(MedianFrontEnd, LeadsToThePlanOfItsSteps) {
+  Driver driver({{3, 2}, PadTypeEnum::Constant, OutputModeEnum::Valid}, image({10, 7}));
+  driver.run();
+  const NH::InsideSector& inside = driver.filter.getMedianFilter()->getPlan()->getInsideSector();
+  EXPECT_EQ((Dims{inside.start[0], inside.start[1], inside.end[0], inside.end[1]}), (Dims{1, 0, 8, 5}));
 }
 
 TEST(MedianFrontEnd, ReadsThePadValueAtEveryStepFromWhereItWasLastTuned) {

@@ -66,7 +66,7 @@ class Correlation final : public AnyCorrelation {
     zexPrintf_800("ALLOCATOR Pad Value: %f \n", static_cast<double>(*input_.padValue));
   }
 
-  StationaryROIPlan& getPlan() { return plan_; }
+  StationaryROIPlan* getPlan() override { return &plan_; }
 
  private:
   using Kernel = TerminalKernelWithIterator<CorrelationAlgorithm<T>>;

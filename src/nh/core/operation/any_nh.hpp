@@ -7,6 +7,8 @@
 
 namespace NH {
 
+class AnyPlan;
+
 /// A neighbourhood operation.
 class NH_API AnyNH {
  public:
@@ -23,6 +25,9 @@ class NH_API AnyNH {
 
   /// Stores the constant pad value: one input element, or its real part alone unless `valueIsComplex`.
   virtual void setPadValue(const void* value, bool valueIsComplex) = 0;
+
+  /// The plan that cuts its positions into sectors; of two passes, the first one's. It stays the operation's.
+  virtual AnyPlan* getPlan() = 0;
 
   /// The operation itself.
   virtual AnyNH* getNH() const { return const_cast<AnyNH*>(this); }

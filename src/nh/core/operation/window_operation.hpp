@@ -34,10 +34,11 @@ class WindowOperation : public Interface {
     if (!lacksValues()) input_.setPadValue(context_.name, value, valueIsComplex);
   }
 
+  Plan* getPlan() final { return &plan_; }
+
   const TWindow& window() const { return window_; }
   TInput& input() { return input_; }
   const Output<Value>& output() const { return output_; }
-  Plan& plan() { return plan_; }
   Kernel<Value>& kernel() { return *kernel_; }
 
  protected:
