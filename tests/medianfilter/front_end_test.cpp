@@ -142,4 +142,18 @@ TEST(MedianFrontEnd, WritesNothingOnAnErrorAndWorksOnceItIsPutRight) {
   EXPECT_THAT(driver.step(), SameBits(expected(driver.input, {4, 2})));
 }
 
+TEST(MedianFrontEnd, ItsOperationDoesNotPutOldExtentsOnTheArraysOfAFailedSetUp) {
+  Driver driver({{3, 3}}, image({20, 20}));
+  driver.run();
+  Array<double> input = image({2, 2}), output({2, 2});
+  driver.input.dims[0] = driver.input.dims[1] = 2;
+  driver.window[0] = -1;
+  EXPECT_THROW(driver.filter.setup(input.data(), output.data(), &driver.padValue, false), std::invalid_argument);
+  EXPECT_THROW(driver.filter.getMedianFilter()->compute(), std::logic_error);
+
+  driver.window[0] = 3;
+  driver.filter.computeOutputs();
+  EXPECT_THAT(output, SameBits(expected(input, {3, 3})));
+}
+
 }  // namespace

@@ -55,6 +55,12 @@ class ConvCorrSeparable final : public AnyCorrelation {
     pass2_.compute();
   }
 
+  void forgetShape() override {
+    isShaped_ = false;
+    pass1_.forgetShape();
+    pass2_.forgetShape();
+  }
+
   void setPadValue(const void* value, bool valueIsComplex) override { pass1_.setPadValue(value, valueIsComplex); }
 
   AnyPlan* getPlan() override { return pass1_.getPlan(); }

@@ -48,7 +48,7 @@ class Correlation final : public AnyCorrelation {
       requireUnchangedShape("invoke");
     } else if (reshapes(mode)) {
       requireUnchangedShape("setup");
-      isSetUp_ = false;
+      forgetShape();
     }
     plan_.setup(mode);
     if (reshapes(mode)) {
@@ -60,6 +60,8 @@ class Correlation final : public AnyCorrelation {
   void compute() override {
     if (output_.count > 0 && !fastPath_.compute()) loopIterator_.run(plan_, output_);
   }
+
+  void forgetShape() override { isSetUp_ = false; }
 
   void setPadValue(const void* value, bool valueIsComplex) override {
     input_.setPadValue(name_, value, valueIsComplex);

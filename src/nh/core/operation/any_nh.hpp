@@ -23,6 +23,9 @@ class NH_API AnyNH {
   /// Computes the outputs from the current data.
   virtual void compute() = 0;
 
+  /// Refuses to compute until set-up has reshaped it again. For arrays that may not have the extents that it knows.
+  virtual void forgetShape() = 0;
+
   /// Stores the constant pad value: one input element, or its real part alone unless `valueIsComplex`.
   virtual void setPadValue(const void* value, bool valueIsComplex) = 0;
 

@@ -22,13 +22,15 @@ class WindowOperation : public Interface {
     if (lacksValues() && mode != setupModeT::Finish) return;
     if (mode == setupModeT::BeginStep && !isShaped_) rejectCall(context_.name, "compute", "before set-up");
     if (reshapes(mode)) {
-      isShaped_ = false;
+      forgetShape();
       reshape();
     }
     kernel_->setup(mode);
     plan_.setup(mode);
     if (reshapes(mode)) isShaped_ = true;
   }
+
+  void forgetShape() final { isShaped_ = false; }
 
   void setPadValue(const void* value, bool valueIsComplex) override {
     if (!lacksValues()) input_.setPadValue(context_.name, value, valueIsComplex);
