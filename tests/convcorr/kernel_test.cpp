@@ -37,24 +37,24 @@ class WideScope : NH::SectorVisitor {
     region_.block.dims = {withMargins(inputDims)[0], withMargins(inputDims)[1]};
     korvin::createWorkVectors(allocator.block(), allocator);
     allocator.updatePointers();
-    operation_.plan().geometry.scope = &scope_;
+    operation_.getPlan()->geometry.scope = &scope_;
     for (const auto mode : {NH::setupModeT::Bind, NH::setupModeT::DeriveViews, NH::setupModeT::Initialize}) {
       operation_.setup(mode);
     }
     operation_.setPadValue(padValue, true);
   }
 
-  void compute() { NH::computePass(operation_.plan(), operation_.kernel(), operation_.output()); }
+  void compute() { NH::computePass(*operation_.getPlan(), operation_.kernel(), operation_.output()); }
 
   Point search(SearchMethodEnum method) {
     operation_.setup(NH::setupModeT::BeginStep);
-    NH::searchPass(operation_.plan(), operation_.kernel(), operation_.output(), method, locationBuffer_);
+    NH::searchPass(*operation_.getPlan(), operation_.kernel(), operation_.output(), method, locationBuffer_);
     return {location_[0], location_[1]};
   }
 
   /// Searches a sector that ends before it starts.
   Point searchNothing(SearchMethodEnum method) {
-    NH::InsideSector& sector = operation_.plan().getInsideSector();
+    NH::InsideSector& sector = operation_.getPlan()->getInsideSector();
     sector.start[0] = sector.start[1] = sector.end[1] = 2;
     sector.end[0] = 1;
     location_[0] = location_[1] = -9;
@@ -67,7 +67,7 @@ class WideScope : NH::SectorVisitor {
   /// In the output's indices and in the order of the walk, each with whether it is an outside sector.
   std::vector<std::pair<Box, bool>> sectors() {
     sectors_.clear();
-    NH::traverseSectors(operation_.plan(), *this);
+    NH::traverseSectors(*operation_.getPlan(), *this);
     return sectors_;
   }
 

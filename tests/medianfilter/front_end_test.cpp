@@ -1,4 +1,5 @@
 // The filter's life in a host: its work vectors, changes between steps, memory and errors.
+#include "nh/core/geometry/plan.hpp"
 #include "support/allocations.hpp"
 #include "support/instruction_sets.hpp"
 #include "support/matchers.hpp"
@@ -33,6 +34,13 @@ TEST(MedianFrontEnd, AsksTheHostForThePlansVectorsAlone) {
     wanted[name] = 3;
   }
   EXPECT_EQ(counts, wanted);
+}
+
+TEST(MedianFrontEnd, LeadsToThePlanOfItsSteps) {
+  Driver driver({{3, 2}, PadTypeEnum::Constant, OutputModeEnum::Valid}, image({10, 7}));
+  driver.run();
+  const NH::InsideSector& inside = driver.filter.getMedianFilter()->getPlan()->getInsideSector();
+  EXPECT_EQ((Dims{inside.start[0], inside.start[1], inside.end[0], inside.end[1]}), (Dims{1, 0, 8, 5}));
 }
 
 TEST(MedianFrontEnd, ReadsThePadValueAtEveryStepFromWhereItWasLastTuned) {
@@ -132,6 +140,20 @@ TEST(MedianFrontEnd, WritesNothingOnAnErrorAndWorksOnceItIsPutRight) {
 
   driver.window[0] = 4;
   EXPECT_THAT(driver.step(), SameBits(expected(driver.input, {4, 2})));
+}
+
+TEST(MedianFrontEnd, ItsOperationDoesNotPutOldExtentsOnTheArraysOfAFailedSetUp) {
+  Driver driver({{3, 3}}, image({20, 20}));
+  driver.run();
+  Array<double> input = image({2, 2}), output({2, 2});
+  driver.input.dims[0] = driver.input.dims[1] = 2;
+  driver.window[0] = -1;
+  EXPECT_THROW(driver.filter.setup(input.data(), output.data(), &driver.padValue, false), std::invalid_argument);
+  EXPECT_THROW(driver.filter.getMedianFilter()->compute(), std::logic_error);
+
+  driver.window[0] = 3;
+  driver.filter.computeOutputs();
+  EXPECT_THAT(output, SameBits(expected(input, {3, 3})));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct Operation {
   /// Each as its ranges of positions, with '<' and '>' where its windows cross the low and the high edge.
   std::vector<std::string> sectors() {
     std::vector<std::string> texts;
-    correlation.getPlan().forEachSector([&](const auto& sector) {
+    correlation.getPlan()->forEachSector([&](const auto& sector) {
       std::vector<std::string> ranges;
       for (std::size_t d = 0; d < origin.size(); ++d) {
         ranges.push_back(std::to_string(sector.start[d]) + ":" + std::to_string(sector.end[d]));
@@ -71,7 +71,7 @@ TEST(StationaryROIPlan, HasTheSameSectorsAfterEverySetupMode) {
 TEST(Correlation, TakesTheFastPathWhereverThereAreVectors) {
   forEachInstructionSet([] {
     Operation operation({9, 4, 3}, {3, 2, 2}, {1, 0, 1});
-    Plan& plan = operation.correlation.getPlan();
+    Plan& plan = *operation.correlation.getPlan();
     plan.insideCounter = plan.boundaryCounter = 0;
     operation.outputData[0] = 1;
     operation.correlation.compute();

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "nh/core/geometry/plan.hpp"
 #include "templatematching/matching_checks.hpp"
 
 namespace {
@@ -169,6 +170,15 @@ TEST_F(MatchingFrontEnd, NeitherChecksNorUsesThePadding) {
     expectSame(scene.outputs, expected);
     EXPECT_EQ(filter.getPadType(), padType);
   }
+}
+
+TEST_F(MatchingFrontEnd, LeadsToThePlanOfItsSteps) {
+  MatchingDriver<double> driver(block, withROI(TMModeEnum::BestMatch));
+  Scene<double> scene(driver.matching, random);
+  driver.setup(scene.wanted, scene.image, scene.outputs);
+  driver.filter.computeOutputs();
+  const NH::InsideSector& inside = driver.filter.getTemplateMatching()->getPlan()->getInsideSector();
+  EXPECT_EQ((Dims{inside.start[0], inside.start[1], inside.end[0], inside.end[1]}), (Dims{2, 1, 7, 6}));
 }
 
 TEST_F(MatchingFrontEnd, AsksTheHostForThePlansVectorsAlone) {

@@ -50,7 +50,7 @@ class ConvCorr : public WindowOperation<AnyCorrelation, TraversableDataBlock<TKe
       input_.dataBlock.requirePlane(context_.name, "input");
       if (prePad_) prePad_->fill(input_.redirector, *input_.padValue);
     }
-    computePass(this->plan(), this->kernel(), output_);
+    computePass(*this->getPlan(), this->kernel(), output_);
   }
 
  protected:

@@ -53,8 +53,15 @@ class ConvCorrSeparable final : public AnyCorrelation {
     pass2_.compute();
   }
 
+  void forgetShape() override {
+    isShaped_ = false;
+    pass1_.forgetShape();
+    pass2_.forgetShape();
+  }
+
   void setPadValue(const void* value, bool valueIsComplex) override { pass1_.setPadValue(value, valueIsComplex); }
 
+  AnyPlan* getPlan() override { return pass1_.getPlan(); }
   AnyCorrelation* getConvCorr1() const override { return pass1_.getConvCorr1(); }
   AnyCorrelation* getConvCorr2() const override { return pass2_.getConvCorr1(); }
 

@@ -28,7 +28,7 @@ class MedianFilter final : public WindowOperation<AnyCorrelation, TraversableBlo
     if (!this->beginPass(output_, this->scope_)) return;
     output_.requirePlane(context_.name, "output");
     if (this->window_.count > 0) this->input_.dataBlock.requirePlane(context_.name, "input");
-    computePass(this->plan(), this->kernel(), output_);
+    computePass(*this->getPlan(), this->kernel(), output_);
   }
 
  private:

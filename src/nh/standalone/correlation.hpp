@@ -48,7 +48,7 @@ class Correlation final : public AnyCorrelation {
       requireUnchangedShape("invoke");
     } else if (reshapes(mode)) {
       requireUnchangedShape("setup");
-      isSetUp_ = false;
+      forgetShape();
     }
     plan_.setup(mode);
     if (reshapes(mode)) {
@@ -61,12 +61,14 @@ class Correlation final : public AnyCorrelation {
     if (output_.count > 0 && !fastPath_.compute()) loopIterator_.run(plan_, output_);
   }
 
+  void forgetShape() override { isSetUp_ = false; }
+
   void setPadValue(const void* value, bool valueIsComplex) override {
     input_.setPadValue(name_, value, valueIsComplex);
     zexPrintf_800("ALLOCATOR Pad Value: %f \n", static_cast<double>(*input_.padValue));
   }
 
-  StationaryROIPlan& getPlan() { return plan_; }
+  StationaryROIPlan* getPlan() override { return &plan_; }
 
  private:
   using Kernel = TerminalKernelWithIterator<CorrelationAlgorithm<T>>;

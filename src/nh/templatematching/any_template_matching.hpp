@@ -6,13 +6,7 @@
 
 namespace NH {
 
-class AnyPlan;
-
 /// An operation that compares a template with the windows of an image.
-class NH_API AnyTemplateMatching : public AnyNH {
- public:
-  /// The plan that cuts its passes into sectors. It stays the operation's.
-  virtual AnyPlan* getPlan() = 0;
-};
+class NH_API AnyTemplateMatching : public AnyNH {};
 
 }  // namespace NH

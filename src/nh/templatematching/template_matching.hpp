@@ -47,7 +47,7 @@ class TemplateMatching final
 
     if (options_.roiValidOutput) arrays_.roiValid[0] = !isROIEmpty() && scope_.second->isInside(supportRegion_);
     if (options_.tmMode == TMModeEnum::MetricMatrix) {
-      if (hasPositions) computePass(this->plan(), this->kernel(), output_);
+      if (hasPositions) computePass(*this->getPlan(), this->kernel(), output_);
     } else if (isROIEmpty()) {
       reportNoMatch();
     } else {
@@ -55,8 +55,6 @@ class TemplateMatching final
       if (hasNeighbourhood()) computeNeighbourhood();
     }
   }
-
-  AnyPlan* getPlan() override { return &this->plan(); }
 
  private:
   using Base::context_;
@@ -142,7 +140,7 @@ class TemplateMatching final
   void findBestMatch(bool hasPositions) {
     const Location& location = arrays_.location;
     clearLocation();
-    if (hasPositions) searchPass(this->plan(), this->kernel(), output_, options_.searchMethod, location);
+    if (hasPositions) searchPass(*this->getPlan(), this->kernel(), output_, options_.searchMethod, location);
     for (int d = 0; d < context_.nDims(); ++d) location[d] = static_cast<std::int32_t>(location[d] + output_.origin[d]);
   }
 
@@ -153,7 +151,7 @@ class TemplateMatching final
 
     // The image's own coordinates may not fit the plan's 32 bits here, so this pass counts from the corner.
     placeImage({-corner[0], -corner[1]});
-    if (this->beginPass(nhoodOutput_, nhoodScope_)) computePass(this->plan(), this->kernel(), nhoodOutput_);
+    if (this->beginPass(nhoodOutput_, nhoodScope_)) computePass(*this->getPlan(), this->kernel(), nhoodOutput_);
   }
 
   const MatchingOptions options_;

@@ -41,6 +41,7 @@ void FrontEnd::fillAllDims() {
 
 void FrontEnd::start(std::initializer_list<Handle> arrays, const void* padValue, bool valueIsComplex) {
   isSetUp_ = false;
+  operation().forgetShape();  // It has the new arrays already, and what follows may fail.
   arrays_.assign(arrays);
   padValue_ = padValue;
   valueIsComplex_ = valueIsComplex;

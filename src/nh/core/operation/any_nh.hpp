@@ -7,6 +7,8 @@
 
 namespace NH {
 
+class AnyPlan;
+
 /// A neighbourhood operation.
 class NH_API AnyNH {
  public:
@@ -21,8 +23,14 @@ class NH_API AnyNH {
   /// Computes the outputs from the current data.
   virtual void compute() = 0;
 
+  /// Refuses to compute until set-up has reshaped it again. For arrays that may not have the extents that it knows.
+  virtual void forgetShape() = 0;
+
   /// Stores the constant pad value: one input element, or its real part alone unless `valueIsComplex`.
   virtual void setPadValue(const void* value, bool valueIsComplex) = 0;
+
+  /// The plan that cuts its positions into sectors; of two passes, the first one's. It stays the operation's.
+  virtual AnyPlan* getPlan() = 0;
 
   /// The operation itself.
   virtual AnyNH* getNH() const { return const_cast<AnyNH*>(this); }

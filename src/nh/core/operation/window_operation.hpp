@@ -22,7 +22,7 @@ class WindowOperation : public Interface {
     if (lacksValues() && mode != setupModeT::Finish) return;
     if (mode == setupModeT::BeginStep && !isShaped_) rejectCall(context_.name, "compute", "before set-up");
     if (reshapes(mode)) {
-      isShaped_ = false;
+      forgetShape();
       reshape();
     }
     kernel_->setup(mode);
@@ -30,14 +30,17 @@ class WindowOperation : public Interface {
     if (reshapes(mode)) isShaped_ = true;
   }
 
+  void forgetShape() final { isShaped_ = false; }
+
   void setPadValue(const void* value, bool valueIsComplex) override {
     if (!lacksValues()) input_.setPadValue(context_.name, value, valueIsComplex);
   }
 
+  Plan* getPlan() final { return &plan_; }
+
   const TWindow& window() const { return window_; }
   TInput& input() { return input_; }
   const Output<Value>& output() const { return output_; }
-  Plan& plan() { return plan_; }
   Kernel<Value>& kernel() { return *kernel_; }
 
  protected:
