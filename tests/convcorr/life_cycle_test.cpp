@@ -1,6 +1,8 @@
 #include <climits>
 
+#include "support/allocations.hpp"
 #include "support/conv_corr_driver.hpp"
+#include "support/instruction_sets.hpp"
 #include "support/matchers.hpp"
 
 namespace {
@@ -138,6 +140,30 @@ TEST(ConvCorrLifeCycle, ChangedExtentsWaitForASetUp) {
   const auto before = driver.setUp().step();
   driver.input.dims[0] = 2;
   EXPECT_THAT(driver.step(), SameBits(before));
+}
+
+template <class TKernel, class TIn>
+void expectNoAllocationInAStep(NormEnum norm, const Dims& kernel, const std::optional<Dims>& row = std::nullopt) {
+  std::mt19937 random(1);
+  forEachSetting(norm, [&](ConvCorrSettings settings) {
+    for (const bool everyStep : {false, true}) {
+      settings.reSetupEachStep = everyStep;
+      ConvCorrDriver<TKernel, TIn> driver(settings, randomArray<TKernel>(kernel, random),
+                                          randomArray<TIn>({20, 13}, random, Values::Special),
+                                          row ? std::optional(randomArray<TKernel>(*row, random)) : std::nullopt);
+      driver.setUp();
+      EXPECT_EQ(allocationsOf([&] { driver.step(); }), 0U) << settings << ", kernel of " << kernel[0] << " rows";
+    }
+  });
+}
+
+TEST(ConvCorrLifeCycle, AFloatingPointStepAllocatesNothing) {
+  forEachInstructionSet([] {
+    expectNoAllocationInAStep<float, float>(NormEnum::Plain, {3, 4});
+    expectNoAllocationInAStep<double, double>(NormEnum::Plain, {11, 12});
+    expectNoAllocationInAStep<double, double>(NormEnum::Plain, {5}, Dims{4});
+    expectNoAllocationInAStep<double, std::complex<double>>(NormEnum::Normalized, {3, 4});
+  });
 }
 
 TEST(ConvCorrErrors, ArraysThatCannotGrowRaiseALengthErrorUntilTheExtentsFitAgain) {
