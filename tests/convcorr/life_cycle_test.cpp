@@ -86,9 +86,13 @@ TEST(ConvCorrLifeCycle, TuneReplacesTheKernelsAndThePadValue) {
     driver.filter->tune(tuned.kernel.data(), separable ? tuned.kernel2->data() : nullptr, &tuned.padValue);
     EXPECT_THAT(driver.step(), SameBits(tuned.expected()));
     tuned.padValue = 9;
+    // These are template matching's, and do nothing here.
+    driver.filter->updateInputPointers(driver.kernel.data(), driver.kernel.data());
+    driver.filter->updateOutputPointers(driver.input.data(), nullptr, nullptr, nullptr, nullptr);
     EXPECT_THAT(driver.step(), SameBits(tuned.expected()));
 
     EXPECT_EQ(driver.filter->isSeparable(), separable);
+    EXPECT_EQ(driver.filter->getIsSeparable(), separable);
     EXPECT_EQ(driver.filter->getConvCorr1() != driver.filter->getConvCorr2(), separable);
     EXPECT_EQ(driver.filter->getConvCorr()->getNH(), driver.filter->getConvCorr());
   }
