@@ -2,41 +2,46 @@
 
 #include "nh/convcorr/conv_corr.hpp"
 #include "support/conv_corr_reference.hpp"
+#include "support/fixpt_array.hpp"
 #include "support/instruction_sets.hpp"
 #include "support/matchers.hpp"
 
 namespace {
 
+using NH::NormEnum;
 using NH::PadTypeEnum;
 using NH::SearchMethodEnum;
+using QEMFixpt::Fixpt;
 using reference::Box;
 using reference::Point;
 
-/// An operation whose plan is pointed at a region that reaches well beyond the data.
-template <class T>
+constexpr int kMargin = 7;
+
+Dims withMargins(const Dims& dims) { return {dims[0] + 2 * kMargin, dims[1] + 2 * kMargin}; }
+
+/// A convolution whose plan is pointed at a region that reaches `kMargin` beyond the data on every side.
+template <class TKernel, class TIn, class TOut>
 class WideScope : NH::SectorVisitor {
  public:
-  static constexpr int kMargin = 7;
-
-  WideScope(PadTypeEnum pad, NH::NormEnum norm, const Array<T>& kernel, const Array<T>& input)
-      : kernel_(kernel),
-        input_(input),
-        output({input.rows() + 2 * kMargin, input.columns() + 2 * kMargin}, T(-77)),
-        operation_({"test", allocator_, kernelDims_, inputDims_, NH::OutputModeEnum::Same},
+  WideScope(NH::AllocatorSFun& allocator, PadTypeEnum pad, NormEnum norm, const Dims& kernelDims, TKernel* kernel,
+            const Dims& inputDims, TIn* input, TOut* output, const TIn* padValue)
+      : kernelDims_{kernelDims[0], kernelDims[1]},
+        inputDims_{inputDims[0], inputDims[1]},
+        operation_({"test", allocator, kernelDims_, inputDims_, NH::OutputModeEnum::Same},
                    {pad, NH::KernelOrder::Convolution, norm}, {kernelBuffer_, inputBuffer_, outputBuffer_}) {
-    kernelBuffer_.borrow(kernel_.data());
-    inputBuffer_.borrow(input_.data());
-    outputBuffer_.borrow(output.data());
+    kernelBuffer_.borrow(kernel);
+    inputBuffer_.borrow(input);
+    outputBuffer_.borrow(output);
     locationBuffer_.borrow(location_);
     region_.block.loc = {-kMargin, -kMargin};
-    region_.block.dims = {output.rows(), output.columns()};
-    korvin::createWorkVectors(block_, allocator_);
-    allocator_.updatePointers();
+    region_.block.dims = {withMargins(inputDims)[0], withMargins(inputDims)[1]};
+    korvin::createWorkVectors(allocator.block(), allocator);
+    allocator.updatePointers();
     operation_.plan().geometry.scope = &scope_;
     for (const auto mode : {NH::setupModeT::Bind, NH::setupModeT::DeriveViews, NH::setupModeT::Initialize}) {
       operation_.setup(mode);
     }
-    operation_.setPadValue(&kPadValue, true);
+    operation_.setPadValue(padValue, true);
   }
 
   void compute() { NH::computePass(operation_.plan(), operation_.kernel(), operation_.output()); }
@@ -66,8 +71,6 @@ class WideScope : NH::SectorVisitor {
     return sectors_;
   }
 
-  static constexpr T kPadValue = T(0.5);
-
  private:
   void visit(const NH::InsideSector& sector) override { note(sector, false); }
   void visit(const NH::BoundarySector& sector) override { note(sector, false); }
@@ -77,89 +80,140 @@ class WideScope : NH::SectorVisitor {
         {{{s.start[0] + kMargin, s.start[1] + kMargin}, {s.end[0] + kMargin, s.end[1] + kMargin}}, outside});
   }
 
-  Array<T> kernel_;
-  Array<T> input_;
-
- public:
-  Array<T> output;
-
- private:
-  KorvStruct block_;
-  NH::AllocatorSFun allocator_{block_};
-  NH::IndexVector kernelDims_{kernel_.rows(), kernel_.columns()};
-  NH::IndexVector inputDims_{input_.rows(), input_.columns()};
-  NH::NamedBuffer<T> kernelBuffer_, inputBuffer_, outputBuffer_;
+  NH::IndexVector kernelDims_, inputDims_;
+  NH::NamedBuffer<TKernel> kernelBuffer_;
+  NH::NamedBuffer<TIn> inputBuffer_;
+  NH::NamedBuffer<TOut> outputBuffer_;
   std::int32_t location_[2] = {};
   NH::Location locationBuffer_;
   NH::RestrictedRegion region_{2};
   NH::Scope scope_{&region_, &region_, NH::SectorMode::ToOutside};
-  NH::ConvCorr<T, T, T> operation_;
+  NH::ConvCorr<TKernel, TIn, TOut> operation_;
   std::vector<std::pair<Box, bool>> sectors_;
 };
 
 /// The values over the wide region: those of a valid convolution of the input with its padding written out.
-template <class T>
-Array<T> expectedValues(PadTypeEnum pad, NH::NormEnum norm, const Array<T>& kernel, const Array<T>& input) {
-  constexpr int kMargin = WideScope<T>::kMargin;
-  Array<T> padded(
-      {input.rows() + 2 * kMargin + kernel.rows() - 1, input.columns() + 2 * kMargin + kernel.columns() - 1});
-  padded.values = reference::Padded<T>{input, pad, WideScope<T>::kPadValue}.window(
+template <class Sums, class TKernel, class TIn>
+auto expectedValues(const Sums& sums, PadTypeEnum pad, NormEnum norm, const Array<TKernel>& kernel,
+                    const Array<TIn>& input, const TIn& padValue) {
+  Array<TIn> padded(reference::outputDims(withMargins(input.dims), kernel.dims, NH::OutputModeEnum::Full), padValue);
+  padded.values = reference::Padded<TIn>{input, pad, padValue}.window(
       padded.dims, -kMargin - reference::originOf(kernel.rows()), -kMargin - reference::originOf(kernel.columns()));
-  return reference::convCorr(reference::FloatingPointSums<T>{},
-                             {pad, NH::OutputModeEnum::Valid, NH::AlgorithmModeEnum::Convolution, norm}, kernel, padded,
-                             T{}, T{});
+  return reference::convCorr(sums, {pad, NH::OutputModeEnum::Valid, NH::AlgorithmModeEnum::Convolution, norm}, kernel,
+                             padded, padValue, sums.zero());
 }
 
-template <class T>
-void checkAllSectorOperations(PadTypeEnum pad, NH::NormEnum norm, const Array<T>& kernel, const Array<T>& input) {
-  WideScope<T> scope(pad, norm, kernel, input);
-  Array<T> values = expectedValues(pad, norm, kernel, input);
+/// Runs both searches and then the pass. `values` are those of the windows, which the searches compare before
+/// `sums.output` converts them.
+template <class Scope, class Sums, class T, class ReadOutput>
+void checkAllSectorOperations(Scope& scope, const Sums& sums, PadTypeEnum pad, Array<T> values, ReadOutput readOutput) {
   for (const auto& [box, isOutside] : scope.sectors()) {
     if (!isOutside || pad != PadTypeEnum::Constant) continue;
     // Wholly in constant padding no window is read: the position takes the input's constant, which is zero.
     for (long column = box.first[1]; column <= box.last[1]; ++column) {
-      std::fill(&values(box.first[0], column), &values(box.last[0], column) + 1, T{});
+      std::fill(&values(box.first[0], column), &values(box.last[0], column) + 1, sums.zero());
     }
   }
+  const Array<T> untouched = readOutput();
   for (const auto method : {SearchMethodEnum::Exhaustive, SearchMethodEnum::CoarseToFine}) {
     reference::Search<T> search;
     for (const auto& sector : scope.sectors()) search.run(method, sector.first, values);
     EXPECT_EQ(scope.search(method), search.position);
     EXPECT_EQ(scope.searchNothing(method), (Point{-9, -9}));
   }
-  EXPECT_THAT(scope.output.values, testing::Each(T(-77)));
+  EXPECT_THAT(readOutput(), SameBits(untouched));
   scope.compute();
-  EXPECT_THAT(scope.output, SameBits(values));
+  for (T& value : values.values) value = sums.output(value);
+  EXPECT_THAT(readOutput(), SameBits(values));
 }
 
-template <class T>
+/// Calls `check(kernelDims, inputDims, pad, norm)`, for a kernel that fits the input and one that does not.
+template <class Check>
+void forEachCase(Check check) {
+  const std::pair<Dims, Dims> shapes[] = {{{3, 2}, {21, 14}}, {{6, 4}, {3, 9}}};
+  for (const auto& [kernel, input] : shapes) {
+    for (const auto pad : reference::kPadTypes) {
+      for (const auto norm : {NormEnum::Plain, NormEnum::Normalized}) check(kernel, input, pad, norm);
+    }
+  }
+}
+
+template <class Mix>
 class SectorOperations : public testing::Test {};
-using Elements = testing::Types<float, std::complex<double>>;
-TYPED_TEST_SUITE(SectorOperations, Elements, );
+using Mixes = testing::Types<std::pair<float, float>, std::pair<std::complex<double>, std::complex<double>>,
+                             std::pair<std::complex<float>, float>, std::pair<double, std::complex<double>>>;
+TYPED_TEST_SUITE(SectorOperations, Mixes, );
 
 TYPED_TEST(SectorOperations, ComputeAndSearchInsideOnTheBoundaryAndOutside) {
+  using TKernel = typename TypeParam::first_type;
+  using TIn = typename TypeParam::second_type;
+  using TOut = decltype(TKernel{} * TIn{});
+  const reference::FloatingPointSums<TOut> sums;
+  const TIn padValue(0.5);
   std::mt19937 random(6);
-  const std::pair<Dims, Dims> shapes[] = {{{3, 2}, {21, 14}}, {{6, 4}, {3, 9}}};
-  forEachInstructionSet([&] {
-    for (const auto& [kernel, input] : shapes) {
-      for (const auto pad : reference::kPadTypes) {
-        for (const auto norm : {NH::NormEnum::Plain, NH::NormEnum::Normalized}) {
-          for (const Values kind : {Values::Ordinary, Values::Ties, Values::Special}) {
-            const auto weights = randomArray<TypeParam>(kernel, random, kind == Values::Ties ? kind : Values::Ordinary);
-            checkAllSectorOperations(pad, norm, weights, randomArray<TypeParam>(input, random, kind));
-          }
-        }
-      }
+  forEachCase([&](const Dims& kernelDims, const Dims& inputDims, PadTypeEnum pad, NormEnum norm) {
+    for (const Values kind : {Values::Ordinary, Values::Ties, Values::Special}) {
+      auto kernel = randomArray<TKernel>(kernelDims, random, kind == Values::Ties ? kind : Values::Ordinary);
+      auto input = randomArray<TIn>(inputDims, random, kind);
+      const auto values = expectedValues(sums, pad, norm, kernel, input, padValue);
+      forEachInstructionSet([&] {
+        KorvStruct block;
+        NH::AllocatorSFun allocator(block);
+        Array<TOut> output(withMargins(inputDims), TOut(-77));
+        WideScope scope(allocator, pad, norm, kernelDims, kernel.data(), inputDims, input.data(), output.data(),
+                        &padValue);
+        checkAllSectorOperations(scope, sums, pad, values, [&] { return output; });
+      });
     }
   });
 }
 
+// The output type is so coarse that a search which compared in it would meet ties.
+TEST(FixptSectorOperations, SearchInTheAccumulatorsTypeAndWriteInTheOutputs) {
+  std::mt19937 random(7);
+  for (const bool isComplex : {false, true}) {
+    ConvCorrSpecs specs{exactSpec("input", 8, 5), exactSpec("output", 8, 1), exactSpec("filter", 8, 5),
+                        exactSpec("accumulator", 20, 9), exactSpec("sqrt", 12, 6)};
+    specs.input.isComplex = specs.output.isComplex = specs.accumulator.isComplex = isComplex;
+    ConvCorrSpecs unconverted = specs;
+    unconverted.output = specs.accumulator;
+    forEachCase([&](const Dims& kernelDims, const Dims& inputDims, PadTypeEnum pad, NormEnum norm) {
+      KorvStruct block;
+      NH::AllocatorSFun allocator(block);
+      const auto registered = [&](const korvin::FixptSpec& spec) {
+        const auto type = korvin::fixptType(block, spec);
+        allocator.registerType(spec.name, type);
+        return type;
+      };
+      registered(specs.accumulator);
+      registered(specs.sqrt);
+      const auto inputType = registered(specs.input);
+      FixptArray kernel(registered(specs.filter), specs.filter, randomArray(specs.filter, kernelDims, random));
+      FixptArray input(inputType, specs.input, randomArray(specs.input, inputDims, random));
+      FixptArray padValue(inputType, specs.input, randomArray(specs.input, {1}, random));
+      FixptArray output(registered(specs.output), specs.output,
+                        randomArray(specs.output, withMargins(inputDims), random));
+      const std::unique_ptr<Fixpt> kernelHandle(kernel.newHandle()), inputHandle(input.newHandle()),
+          outputHandle(output.newHandle()), padHandle(padValue.newHandle());
+      WideScope scope(allocator, pad, norm, kernelDims, kernelHandle.get(), inputDims, inputHandle.get(),
+                      outputHandle.get(), padHandle.get());
+      const auto values = expectedValues(reference::FixedPointSums{unconverted}, pad, norm, kernel.read(), input.read(),
+                                         padValue.read().values[0]);
+      checkAllSectorOperations(scope, reference::FixedPointSums{specs}, pad, values, [&] { return output.read(); });
+    });
+  }
+}
+
 TEST(Searches, AFirstNaNStaysTheBest) {
-  const Array<float> input({3, 1}, {std::nanf(""), -1, -2});
+  float kernel = 1, input[] = {std::nanf(""), -1, -2}, padValue = 0;
+  Array<float> output(withMargins({3, 1}));
   forEachInstructionSet([&] {
-    WideScope<float> scope(PadTypeEnum::Replicate, NH::NormEnum::Plain, {{1, 1}, {1}}, input);
+    KorvStruct block;
+    NH::AllocatorSFun allocator(block);
+    WideScope scope(allocator, PadTypeEnum::Replicate, NormEnum::Plain, {1, 1}, &kernel, {3, 1}, input, output.data(),
+                    &padValue);
     for (const auto method : {SearchMethodEnum::Exhaustive, SearchMethodEnum::CoarseToFine}) {
-      EXPECT_EQ(scope.search(method), (Point{scope.kMargin, scope.kMargin}));
+      EXPECT_EQ(scope.search(method), (Point{kMargin, kMargin}));
     }
   });
 }

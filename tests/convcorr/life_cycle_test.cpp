@@ -170,6 +170,28 @@ TEST(ConvCorrLifeCycle, AFloatingPointStepAllocatesNothing) {
   });
 }
 
+TEST(ConvCorrLifeCycle, AStepBegunByHandTakesTheExtentsThatWereLastRead) {
+  ConvCorrSettings settings;
+  settings.norm = NormEnum::Normalized;
+  Driver driver(settings, noise({3, 3}), noise({6, 5}));
+  double onlyTap = 2;  // The sanitizers see a norm that is taken over nine.
+  driver.setUp().filter->tune(&onlyTap, nullptr, nullptr);
+  reshape(driver.kernel, {1, 1});
+  driver.kernel.values = {onlyTap};
+  for (const setupModeT mode : {setupModeT::Bind, setupModeT::DeriveViews, setupModeT::BeginStep}) {
+    driver.filter->setup(mode);
+  }
+  driver.filter->getConvCorr()->compute();
+  EXPECT_THAT(driver.output, SameBits(driver.expected()));
+}
+
+TEST(ConvCorrLifeCycle, TheSeparablePassesCanBeRunOneByOne) {
+  Driver driver({PadTypeEnum::Constant}, noise({3}), noise({6, 5}), noise({3}));
+  driver.setUp().filter->getConvCorr1()->compute();
+  driver.filter->getConvCorr2()->compute();
+  EXPECT_THAT(driver.output, SameBits(driver.expected()));
+}
+
 TEST(ConvCorrErrors, ArraysThatCannotGrowRaiseALengthErrorUntilTheExtentsFitAgain) {
   ConvCorrSettings settings;
   settings.reSetupEachStep = true;
@@ -180,6 +202,8 @@ TEST(ConvCorrErrors, ArraysThatCannotGrowRaiseALengthErrorUntilTheExtentsFitAgai
     EXPECT_THAT([&] { driver->step(); }, Raises<std::length_error>(driver == &prePadded ? "uPad" : "intermediate"));
     EXPECT_THAT(driver->output.values, testing::Each(Driver::kUntouched));
     EXPECT_THROW(driver->filter->getConvCorr()->compute(), std::logic_error);
+    EXPECT_THROW(driver->filter->getConvCorr1()->setup(setupModeT::Resize), std::length_error);
+    EXPECT_THROW(driver->filter->getConvCorr1()->compute(), std::logic_error);
     driver->input.dims[0] = 6;
     EXPECT_THAT(driver->step(), SameBits(driver->expected()));
   }

@@ -46,6 +46,16 @@ TEST_F(HostAllocator, BindsEachBufferToItsOwnVectorOnceTheHostHasCreatedIt) {
   EXPECT_THROW(allocator.updatePointers(), std::logic_error);
 }
 
+TEST_F(HostAllocator, ADeclaredBufferIsEmptyAndSharesItsNameWithNone) {
+  NamedBuffer<std::int32_t> buffer;
+  allocator.declareWorkVector(buffer, 1, "a_2", 1);
+  allocator.declareWorkVector(buffer, 1, "a", 1);
+  buffer.allocateArray(1);
+  allocator.declareWorkVector(buffer, 9, "a", 1);
+  EXPECT_EQ(buffer.data(), nullptr);
+  EXPECT_EQ(allocator.workRecords().at(buffer.name)->count, 9);
+}
+
 TEST_F(HostAllocator, KeepsTheFirstTypeOfANameAndReportsThroughTheHost) {
   allocator.registerType("input", korvin::fixptType(block, {"first", true, 12, 4, true}));
   EXPECT_EQ(block.errorStatus, nullptr);

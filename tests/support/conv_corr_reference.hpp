@@ -45,9 +45,7 @@ struct FloatingPointSums {
 
   T normalise(const T& sum, const T& windowEnergy, const T& kernelEnergy) const {
     const T divisor = T(std::sqrt(std::real(windowEnergy))) * T(std::sqrt(std::real(kernelEnergy)));
-    if (divisor == T{}) return T{};
-    const auto isFinite = [](const T& x) { return std::isfinite(std::real(x)) && std::isfinite(std::imag(x)); };
-    return isFinite(sum) && isFinite(divisor) ? sum / std::real(divisor) : sum / divisor;
+    return divisor == T{} ? T{} : sum / divisor;
   }
 };
 

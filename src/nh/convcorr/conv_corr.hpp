@@ -24,8 +24,7 @@ struct ConvCorrArrays {
 
 /// Convolves or correlates one input with one kernel.
 template <class TKernel, class TIn, class TOut>
-class ConvCorr final
-    : public WindowOperation<AnyCorrelation, TraversableDataBlock<TKernel>, PadExtendedInput<TIn, TOut>> {
+class ConvCorr : public WindowOperation<AnyCorrelation, TraversableDataBlock<TKernel>, PadExtendedInput<TIn, TOut>> {
   using Base = typename ConvCorr::WindowOperation;
   using TInput = PadExtendedInput<TIn, TOut>;
 
@@ -54,6 +53,12 @@ class ConvCorr final
     computePass(this->plan(), this->kernel(), output_);
   }
 
+ protected:
+  void reshape() override {
+    Base::reshape();
+    if (prePad_) prePad_->reshape();
+  }
+
  private:
   using Base::context_;
   using Base::input_;
@@ -66,11 +71,6 @@ class ConvCorr final
     } else {
       this->template buildKernel<NormalizedConvCorrAlgorithm<TKernel, TInput>>(options.order, context_.name);
     }
-  }
-
-  void reshape() override {
-    Base::reshape();
-    if (prePad_) prePad_->reshape();
   }
 
   std::optional<PrePadRecord<TIn>> prePad_;

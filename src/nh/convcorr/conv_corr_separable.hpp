@@ -23,7 +23,7 @@ class ConvCorrSeparable final : public AnyCorrelation {
       : context_(context),
         usesPadValue_(options.padType == PadTypeEnum::Constant && context.outputMode != OutputModeEnum::Valid),
         intermediateDims_(context.inputDims),
-        pass1_(context, options, {arrays.kernel, arrays.input, intermediate_}),
+        pass1_(*this, options, {arrays.kernel, arrays.input, intermediate_}),
         pass2_({context.name, context.allocator, row.dims, intermediateDims_, context.outputMode}, options,
                {row.data, intermediate_, arrays.output}) {
     Index& rows = intermediateDims_[0];
@@ -38,7 +38,6 @@ class ConvCorrSeparable final : public AnyCorrelation {
     pass1_.setup(mode);
     if (reshapes(mode)) {
       const Output<TOut>& filtered = pass1_.output();
-      checkCapacity(context_.name, "the intermediate array", filtered.count, capacity_);
       std::transform(filtered.dims.begin(), filtered.dims.end(), intermediateDims_.begin(),
                      [](Index extent) { return std::max<Index>(extent, 0); });
     }
@@ -49,8 +48,6 @@ class ConvCorrSeparable final : public AnyCorrelation {
 
   void compute() override {
     if (!isShaped_) rejectCall(context_.name, "compute", "before set-up");
-    if (context_.allocator.lacksType()) return;
-    if (usesPadValue_) deriveRowPadValue();
     pass1_.compute();
     pass2_.compute();
   }
@@ -61,6 +58,30 @@ class ConvCorrSeparable final : public AnyCorrelation {
   AnyCorrelation* getConvCorr2() const override { return pass2_.getConvCorr1(); }
 
  private:
+  /// A caller may drive the passes one by one, so the first itself keeps within the intermediate array and pads it.
+  class ColumnPass final : public ConvCorr<TKernel, TIn, TOut> {
+    using Base = ConvCorr<TKernel, TIn, TOut>;
+
+   public:
+    ColumnPass(ConvCorrSeparable& owner, const ConvCorrOptions& options,
+               const ConvCorrArrays<TKernel, TIn, TOut>& arrays)
+        : Base(owner.context_, options, arrays), owner_(owner) {}
+
+    void compute() override {
+      Base::compute();
+      if (owner_.usesPadValue_ && !this->lacksValues()) owner_.deriveRowPadValue();
+    }
+
+   private:
+    void reshape() override {
+      Base::reshape();
+      const Index count = numElements(this->supportRegion_.block.dims);
+      checkCapacity(owner_.context_.name, "the intermediate array", count, owner_.capacity_);
+    }
+
+    ConvCorrSeparable& owner_;
+  };
+
   /// Beside the input lie whole columns of pad values, which the first pass would turn into this. It is formed at the
   /// step, when the kernel's data and its extents are sure to belong together.
   void deriveRowPadValue() {
@@ -82,7 +103,7 @@ class ConvCorrSeparable final : public AnyCorrelation {
   IndexVector intermediateDims_;
   NamedBuffer<TOut> intermediate_;
   Index capacity_ = 0;
-  ConvCorr<TKernel, TIn, TOut> pass1_;
+  ColumnPass pass1_;
   ConvCorr<TKernel, TOut, TOut> pass2_;
   bool isShaped_ = false;
 };

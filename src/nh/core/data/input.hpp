@@ -18,6 +18,7 @@ class Input {
   Input(Alloc& allocator, int nDims, const NamedBuffer<TIn>& data)
       : dataBlock(nDims, data), constantValue(allocator, "output"), padValue(allocator, "input") {}
 
+  /// Whether a tap outside the data reads a sample, so that its value depends on where it lies.
   bool isDistanceBased() const { return redirector != nullptr; }
 
   /// `value` points to one sample; to its real part alone unless `valueIsComplex`.

@@ -56,6 +56,7 @@ void FrontEnd::start(std::initializer_list<Handle> arrays, const void* padValue,
 
 void FrontEnd::setup(setupModeT mode) {
   if (mode >= setupModeT::Bind && mode <= setupModeT::BeginStep) requireSetUp("setup(mode)");
+  if (mode == setupModeT::BeginStep && isStale_) setup(setupModeT::Resize);
   if (readsExtents(mode) || (reshapes(mode) && isStale_)) fillAllDims();
   if (reshapes(mode)) return reshape(mode);
   operation().setup(mode);

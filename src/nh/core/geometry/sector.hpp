@@ -31,7 +31,8 @@ struct Sector : Traversable<PlanVector> {};
 /// Every window lies wholly in the data.
 struct InsideSector : Sector {};
 
-/// A sector whose windows leave the data, with the dimensions in which they do so, in rising order.
+/// A sector whose windows leave the data, with the dimensions in which they do so, in rising order. The lists are
+/// there for the host, in its work vectors: the kernels test every tap's range instead.
 struct OuterSector : Sector {
   int preEdgeCount = 0;
   PlanVector preEdgeDims;  ///< Below the first index.

@@ -1,36 +1,13 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <utility>
 
 #include "nh/core/data/input.hpp"
 #include "nh/core/geometry/sector.hpp"
 #include "nh/core/kernel/collectors.hpp"
+#include "nh/core/kernel/no_fast_path.hpp"
 
 namespace NH {
-
-/// The seam for a faster way to the same bits, here without one. Each of its operations may decline.
-struct NoFastPath {
-  template <class... Ignored>
-  explicit NoFastPath(const Ignored&... /*ignored*/) {}
-
-  /// Sizes the scratch memory for the current extents.
-  static void reserve() {}
-
-  /// Whether it is at its best with the inside and the edges in one sector.
-  static bool prefersOneSector() { return false; }
-
-  /// Writes every position of `bounds`, or returns false. May leave parts of them to `general(partBounds)`.
-  template <class SectorKind, class Destination, class General>
-  static bool compute(const SectorKind& /*sector*/, const LoopBounds& /*bounds*/, const Destination& /*destination*/,
-                      const General& /*general*/) {
-    return false;
-  }
-
-  /// The first position of the smallest value that is not NaN.
-  static std::optional<Position> findSmallest(const LoopBounds& /*bounds*/) { return std::nullopt; }
-};
 
 /// What every algorithm shares: where its taps come from. `Derived` says what they give, in
 ///
@@ -58,6 +35,7 @@ class DistanceMetricAlgorithm {
     if (restarts(mode)) collector.clear();
   }
 
+  /// The input's origin enters the offset: the array of a pre-padded input starts before position 0.
   LoopBounds getLoopBounds(const Sector& sector, const Block& destination) const {
     const auto indicesOf = [&](const PlanVector& position) {
       return Position{position[0] - destination.origin[0], position[1] - destination.origin[1]};

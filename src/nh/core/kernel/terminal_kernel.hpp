@@ -66,6 +66,7 @@ class TerminalKernel final : public Kernel<typename Algorithm::Value> {
     return value;
   }
 
+  /// A position that lies before the start of the destination is evaluated, but not stored.
   void store(Source source, const LoopBounds& bounds, const Out& out) {
     forEachPosition(bounds, [&](Position at) {
       const Value& value = valueAt(source, bounds.windowAt(at));

@@ -31,6 +31,7 @@ void AllocatorSFun::declareFixptWorkVector(NamedBuffer<Fixpt>& buffer, Index cou
   record->isFixpt = true;
   record->fixptTypeName = typeName;
   buffer.name = filedName;
+  buffer.borrow(nullptr);
 }
 
 void AllocatorSFun::updatePointers() {
@@ -49,7 +50,7 @@ void AllocatorSFun::updatePointers() {
 AllocatorSFun::Records::iterator AllocatorSFun::addRecord(std::string name, Index count, int hostType, bool complex,
                                                           std::int32_t callerFlag) {
   const std::int32_t checkedCount = checkedIntCount(count);
-  if (findRecord(name) != nullptr) name += "_" + std::to_string(recordsByName_.size());
+  while (findRecord(name) != nullptr) name += "_" + std::to_string(recordsByName_.size());
   WorkRecord& record = records_.emplace_back();
   record.count = checkedCount;
   record.hostType = hostType;

@@ -50,10 +50,11 @@ class NH_API AllocatorSFun {
   /// Gives `buffer` `count` fixed-point zeros. An unknown type leaves it as it is and sets the host's error status.
   void createFixptByName(NamedBuffer<QEMFixpt::Fixpt>& buffer, Index count, const std::string& typeName);
 
-  /// Asks the host for a work vector and names `buffer` after it. A name that is taken gets a suffix.
+  /// Asks the host for a work vector and leaves `buffer` empty, named after it. A name that is taken gets a suffix.
   template <class T>
   void declareWorkVector(NamedBuffer<T>& buffer, Index count, const std::string& name, std::int32_t callerFlag) {
     buffer.name = addRecord(name, count, hostTypeOf<RealOf<T>>(), isComplex<T>, callerFlag)->first;
+    buffer.borrow(nullptr);
   }
 
   /// As declareWorkVector(), in a registered type. An unknown type declares nothing and sets the host's error status.
