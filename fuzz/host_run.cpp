@@ -212,7 +212,7 @@ void HostRun::tune() {
   const bool isRefused = padValue_->isFixpt() && !isSetUp_;
   void* window = window_ != nullptr ? window_->replacement(isRefused) : nullptr;
   void* rowKernel = rowKernel_ != nullptr ? rowKernel_->replacement(isRefused) : nullptr;
-  void* padValue = isRefused ? nullptr : padValue_->lendAnother();
+  void* padValue = isRefused ? padValue_->spare() : padValue_->lendAnother();
   call("tune", {errorIf(isRefused, kOutOfOrder)}, [&] { filter_->tune(window, rowKernel, padValue); });
 }
 

@@ -48,8 +48,6 @@ class MedianWalk {
  private:
   static constexpr Index kMostSamples = 1 << 21;
 
-  static constexpr Index roundUp(Index count, Index step) { return (count + step - 1) / step * step; }
-
   static std::optional<std::size_t> findNetwork(Size window) {
     for (std::size_t shape = 0; shape < std::size(kNetworkShapes); ++shape) {
       const Size served = kNetworkShapes[shape].window;

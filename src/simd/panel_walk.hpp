@@ -3,10 +3,10 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 
 #include "simd/padded_column.hpp"
 #include "simd/panel.hpp"
+#include "simd/scratch_carver.hpp"
 
 namespace simd {
 
@@ -18,34 +18,32 @@ class PanelWalk {
   /// 0 if that would be too much; otherwise never less for more positions.
   static std::size_t scratchBytes(Size window, Size positions) {
     if (std::max(window.rows, window.columns) > kScratchLimit) return 0;  // The layout's products could overflow.
-    const Index bytes = Layout(window, positions).end + kVectorBytes;
+    const std::size_t bytes = Layout(ScratchCarver(), window, positions).bytes;
     return bytes <= kScratchLimit ? bytes : 0;
   }
 
   /// `scratch` holds at least scratchBytes.
   PanelWalk(const Windows<TSample>& windows, ScratchView scratch)
-      : windows_(windows),
-        layout_(windows.window, windows.positions.size),
-        memory_(scratch.data + -reinterpret_cast<std::uintptr_t>(scratch.data) % kVectorBytes) {}
+      : windows_(windows), layout_(ScratchCarver(scratch), windows.window, windows.positions.size) {}
 
   /// Room for the values of one panel.
-  Target<Result> spareTarget() const { return {at<Result>(layout_.values), layout_.stripRows}; }
+  Target<Result> spareTarget() const { return {layout_.values, layout_.stripRows}; }
 
   /// Calls `visit(panel, first)` for every panel, with its first position counted from the first of all. The panel's
   /// target is the visitor's to set.
   template <class Visit>
   void forEachPanel(Reduction reduction, const Weights<TWeight>& weights, const Visit& visit) const {
     const auto& [image, window, positions] = windows_;
-    TSample** const ring = at<TSample*>(layout_.ring);
+    TSample** const ring = layout_.ring;
     Panel<TWeight, TSample> panel{reduction, window, inTapOrder(weights), weights.norm, {}, ring, {}};
 
     for (Index row = 0; row < positions.size.rows; row += layout_.stripRows) {
       panel.size.rows = std::min(layout_.stripRows, positions.size.rows - row);
       const Index sampleRows = panel.size.rows + window.rows - 1;
       for (Index slot = 0; slot < layout_.slots; ++slot) {
-        ring[slot] = at<TSample>(slot * layout_.slotBytes);
+        ring[slot] = layout_.samples + slot * layout_.slotLength;
         // What is read past the samples must not look like a NaN, nor be as slow as a denormal.
-        std::fill_n(ring[slot] + sampleRows, kVectorBytes / sizeof(TSample), TSample{});
+        std::fill_n(ring[slot] + sampleRows, kVectorSamples, TSample{});
       }
       Index gathered = 0;
       for (Index column = 0; column < positions.size.columns; column += kPanelColumns) {
@@ -62,6 +60,7 @@ class PanelWalk {
 
  private:
   static constexpr Index kScratchLimit = 64 << 20;
+  static constexpr Index kVectorSamples = kVectorBytes / sizeof(TSample);
 
   /// Long runs of a column suit the prefetcher, as long as the ring stays in the second-level cache. A strip is a whole
   /// number of the loops' tallest blocks.
@@ -71,41 +70,33 @@ class PanelWalk {
     return (bytes - bytes % kBlockBytes) / Index{sizeof(Result)};
   }
 
-  /// The ring's slots come first; the other members are the byte offsets of what follows.
   struct Layout {
-    Layout(Size window, Size positions)
+    Layout(ScratchCarver carver, Size window, Size positions)
         : stripRows(std::min(positions.rows, mostStripRows(window))),
           slots(std::min(positions.columns, kPanelColumns) + window.columns - 1),
-          slotBytes(bytesFor<TSample>(stripRows + window.rows - 1) + kVectorBytes),
-          ring(slots * slotBytes),
-          weights(ring + bytesFor<TSample*>(slots)),
-          values(weights + bytesFor<TWeight>(window.rows * window.columns)),
-          end(values + bytesFor<Result>(stripRows * kPanelColumns)) {}
+          slotLength(roundUp(stripRows + window.rows - 1, kVectorSamples) + kVectorSamples),
+          samples(carver.take<TSample>(slots * slotLength)),
+          ring(carver.take<TSample*>(slots)),
+          weights(carver.take<TWeight>(window.rows * window.columns)),
+          values(carver.take<Result>(stripRows * kPanelColumns)),
+          bytes(carver.bytes()) {}
 
-    template <class T>
-    static Index bytesFor(Index count) {
-      return (count * Index{sizeof(T)} + kVectorBytes - 1) / kVectorBytes * kVectorBytes;
-    }
-
-    Index stripRows, slots, slotBytes;
-    Index ring, weights, values, end;
+    Index stripRows, slots, slotLength;
+    TSample* samples;
+    TSample** ring;
+    TWeight* weights;
+    Result* values;
+    std::size_t bytes;
   };
-
-  template <class T>
-  T* at(Index offset) const {
-    return reinterpret_cast<T*>(memory_ + offset);
-  }
 
   const TWeight* inTapOrder(const Weights<TWeight>& weights) const {
     if (!weights.reversed) return weights.data;
-    TWeight* const copy = at<TWeight>(layout_.weights);
-    std::reverse_copy(weights.data, weights.data + windows_.window.rows * windows_.window.columns, copy);
-    return copy;
+    std::reverse_copy(weights.data, weights.data + windows_.window.rows * windows_.window.columns, layout_.weights);
+    return layout_.weights;
   }
 
   Windows<TSample> windows_;
   Layout layout_;
-  std::byte* memory_;
 };
 
 }  // namespace simd

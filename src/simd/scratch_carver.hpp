@@ -8,6 +8,8 @@
 
 namespace simd {
 
+constexpr Index roundUp(Index count, Index step) { return (count + step - 1) / step * step; }
+
 class ScratchCarver {
  public:
   /// Only measures: every array is null.
@@ -19,7 +21,7 @@ class ScratchCarver {
   template <class T>
   T* take(Index count) {
     T* const array = memory_ ? reinterpret_cast<T*>(memory_ + taken_) : nullptr;
-    taken_ += (count * sizeof(T) + kAlignment - 1) / kAlignment * kAlignment;
+    taken_ += roundUp(count * sizeof(T), kAlignment);
     return array;
   }
 

@@ -26,15 +26,24 @@ ConvCorrSpecs lossySpecs(bool signedInput, bool complexInput, bool complexKernel
           {"root", false, 8, 3, false, 16, 5, Rounding::Nearest, Overflow::Saturate}};
 }
 
-Driver smallDriver(const ConvCorrSettings& settings, const ConvCorrSpecs& specs = exactSpecs()) {
-  return {settings, specs, quantised(specs.filter, {{2}, {3, -4}}), quantised(specs.input, {{3}, {1, 2, -0.5}})};
+/// The sums are coarser than the product of two roots, and the output than the pad value between two passes.
+ConvCorrSpecs coarseResultSpecs() {
+  return {exactSpec("in", 8, 6), exactSpec("out", 12, 3), exactSpec("taps", 7, 5), exactSpec("sum", 14, 4),
+          exactSpec("root", 12, 6)};
+}
+
+Driver smallDriver(const ConvCorrSettings& settings, const ConvCorrSpecs& specs = exactSpecs(),
+                   bool separable = false) {
+  return {settings, specs, quantised(specs.filter, {{2}, {3, -4}}), quantised(specs.input, {{3}, {1, 2, -0.5}}),
+          separable ? std::optional(quantised(specs.filter, {{1}, {2}})) : std::nullopt};
 }
 
 TEST(FixptConvCorr, RoundsEveryStageInItsOwnType) {
   std::mt19937 random(4);
   const std::pair<Dims, Dims> shapes[] = {{{2, 3}, {4, 4}}, {{5, 1}, {2, 2}}, {{0, 1}, {2, 2}}};
-  for (const ConvCorrSpecs& specs : {lossySpecs(true, false, false), lossySpecs(false, false, false),
-                                     lossySpecs(true, true, true), lossySpecs(true, false, true)}) {
+  for (const ConvCorrSpecs& specs :
+       {lossySpecs(true, false, false), lossySpecs(false, false, false), lossySpecs(true, true, true),
+        lossySpecs(true, false, true), coarseResultSpecs()}) {
     const auto check = [&](const ConvCorrSettings& settings, const Dims& kernel, const Dims& input, bool separable) {
       Driver driver(settings, specs, randomArray(specs.filter, kernel, random), randomArray(specs.input, input, random),
                     separable ? std::optional(randomArray(specs.filter, {2}, random)) : std::nullopt);
@@ -58,9 +67,9 @@ TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
   for (auto* spec : {&specs.input, &specs.output, &specs.filter, &specs.accumulator, &specs.sqrt})
     spec->logRange = true;
   using Ranges = std::map<std::string, std::pair<double, double>>;
-  const auto rangesOf = [&](NormEnum norm, bool wanted) {
-    Driver driver =
-        smallDriver({PadTypeEnum::Replicate, OutputModeEnum::Valid, NH::AlgorithmModeEnum::Correlation, norm}, specs);
+  const auto rangesOf = [&](NormEnum norm, bool wanted, bool separable = false) {
+    Driver driver = smallDriver(
+        {PadTypeEnum::Replicate, OutputModeEnum::Valid, NH::AlgorithmModeEnum::Correlation, norm}, specs, separable);
     if (wanted) driver.filter->setFixptLogMap(&driver.logMap);
     driver.setUp().step();
     driver.filter.reset();
@@ -71,6 +80,8 @@ TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
   // The products are 3, −8 and 6, 2. The input's and the kernel's own ranges are not the filter's to log.
   EXPECT_EQ(rangesOf(NormEnum::Plain, true), (Ranges{{"in product", {-8, 6}}, {"out", {-5, 8}}, {"sum", {-5, 8}}}));
   EXPECT_THAT(rangesOf(NormEnum::Plain, false), testing::IsEmpty());
+  // The row kernel doubles the sums, which are of the output's type between the passes.
+  EXPECT_EQ(rangesOf(NormEnum::Plain, true, /*separable=*/true).at("out product"), std::pair(-10.0, 16.0));
 
   const Ranges normalised = rangesOf(NormEnum::Normalized, true);
   EXPECT_EQ(normalised.at("taps product"), std::pair(9.0, 16.0));

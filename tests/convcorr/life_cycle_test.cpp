@@ -1,6 +1,8 @@
 #include <climits>
 
+#include "support/allocations.hpp"
 #include "support/conv_corr_driver.hpp"
+#include "support/instruction_sets.hpp"
 #include "support/matchers.hpp"
 
 namespace {
@@ -84,9 +86,13 @@ TEST(ConvCorrLifeCycle, TuneReplacesTheKernelsAndThePadValue) {
     driver.filter->tune(tuned.kernel.data(), separable ? tuned.kernel2->data() : nullptr, &tuned.padValue);
     EXPECT_THAT(driver.step(), SameBits(tuned.expected()));
     tuned.padValue = 9;
+    // These are template matching's, and do nothing here.
+    driver.filter->updateInputPointers(driver.kernel.data(), driver.kernel.data());
+    driver.filter->updateOutputPointers(driver.input.data(), nullptr, nullptr, nullptr, nullptr);
     EXPECT_THAT(driver.step(), SameBits(tuned.expected()));
 
     EXPECT_EQ(driver.filter->isSeparable(), separable);
+    EXPECT_EQ(driver.filter->getIsSeparable(), separable);
     EXPECT_EQ(driver.filter->getConvCorr1() != driver.filter->getConvCorr2(), separable);
     EXPECT_EQ(driver.filter->getConvCorr()->getNH(), driver.filter->getConvCorr());
   }
@@ -138,6 +144,30 @@ TEST(ConvCorrLifeCycle, ChangedExtentsWaitForASetUp) {
   const auto before = driver.setUp().step();
   driver.input.dims[0] = 2;
   EXPECT_THAT(driver.step(), SameBits(before));
+}
+
+template <class TKernel, class TIn>
+void expectNoAllocationInAStep(NormEnum norm, const Dims& kernel, const std::optional<Dims>& row = std::nullopt) {
+  std::mt19937 random(1);
+  forEachSetting(norm, [&](ConvCorrSettings settings) {
+    for (const bool everyStep : {false, true}) {
+      settings.reSetupEachStep = everyStep;
+      ConvCorrDriver<TKernel, TIn> driver(settings, randomArray<TKernel>(kernel, random),
+                                          randomArray<TIn>({20, 13}, random, Values::Special),
+                                          row ? std::optional(randomArray<TKernel>(*row, random)) : std::nullopt);
+      driver.setUp();
+      EXPECT_EQ(allocationsOf([&] { driver.step(); }), 0U) << settings << ", kernel of " << kernel[0] << " rows";
+    }
+  });
+}
+
+TEST(ConvCorrLifeCycle, AFloatingPointStepAllocatesNothing) {
+  forEachInstructionSet([] {
+    expectNoAllocationInAStep<float, float>(NormEnum::Plain, {3, 4});
+    expectNoAllocationInAStep<double, double>(NormEnum::Plain, {11, 12});
+    expectNoAllocationInAStep<double, double>(NormEnum::Plain, {5}, Dims{4});
+    expectNoAllocationInAStep<double, std::complex<double>>(NormEnum::Normalized, {3, 4});
+  });
 }
 
 TEST(ConvCorrLifeCycle, AStepBegunByHandTakesTheExtentsThatWereLastRead) {

@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/array.hpp"
 #include "support/guarded_array.hpp"
 #include "support/instruction_sets.hpp"
 
 namespace {
-
-std::vector<float> randomFloats(int count) {
-  std::mt19937 random(count);
-  std::vector<float> values(count);
-  for (float& value : values) value = std::uniform_real_distribution<float>(-1, 1)(random);
-  return values;
-}
 
 /// A kernel that is ready for use, with its work buffer.
 class Filter {
@@ -49,10 +43,11 @@ class Filter {
 
 void expectPlainCorrelation(IppiSize size, IppiSize roi, Guard guard) {
   const int width = roi.width + size.width - 1, destinationWidth = roi.width + 2;
-  const std::vector<float> kernel = randomFloats(size.width * size.height);
-  const GuardedArray<float> source(randomFloats(width * (roi.height + size.height - 1)), guard);
+  std::mt19937 random(1);
+  const std::vector<float> kernel = randomValues<float>(size.width * size.height, random);
+  const GuardedArray<float> source(randomValues<float>(width * (roi.height + size.height - 1), random), guard);
 
-  const std::vector<float> untouched(destinationWidth * roi.height, 7.0f);
+  const std::vector<float> untouched(destinationWidth * (roi.height - 1) + roi.width, 7.0f);
   std::vector<float> expected = untouched;
   for (int y = 0; y < roi.height; ++y) {
     for (int x = 0; x < roi.width; ++x) {
@@ -66,7 +61,7 @@ void expectPlainCorrelation(IppiSize size, IppiSize roi, Guard guard) {
   const Filter filter(kernel, size, roi);
   const float* anchor = source.data() + (size.width - 1) / 2 + (size.height - 1) / 2 * width;
   forEachInstructionSet([&] {
-    std::vector<float> destination = untouched;
+    const GuardedArray<float> destination(untouched, guard);
     EXPECT_EQ(filter.run(anchor, width * 4, destination.data(), destinationWidth * 4, roi), ippStsNoErr);
     EXPECT_EQ(std::memcmp(destination.data(), expected.data(), expected.size() * sizeof(float)), 0);
   });
@@ -76,8 +71,7 @@ TEST(Ipp, FiltersLikeAPlainLoop) {
   for (const IppiSize size : {IppiSize{1, 1}, {3, 2}, {4, 7}}) {
     for (const IppiSize roi : {IppiSize{1, 1}, {3, 2}, {150, 9}}) {
       SCOPED_TRACE(testing::Message() << "kernel width " << size.width << ", region width " << roi.width);
-      expectPlainCorrelation(size, roi, Guard::Before);
-      expectPlainCorrelation(size, roi, Guard::After);
+      for (const Guard guard : kGuards) expectPlainCorrelation(size, roi, guard);
     }
   }
 }

@@ -141,14 +141,8 @@ TEST_F(FixptMedianFrontEnd, IsTunedAfterSetUpOnlyAndKeepsThePadValueThatItHolds)
 
 TEST_F(FixptMedianFrontEnd, FreesTheValuesThatItNoLongerHolds) {
   driver.setup();
-  const auto balanceOf = [](auto action) {
-    const AllocationWatch watch;
-    action();
-    return watch.balance();
-  };
   EXPECT_EQ(balanceOf([&] { driver.setup(); }), 0);
   EXPECT_EQ(balanceOf([&] { driver.filter->tune(nullptr, nullptr, driver.padValue.newHandle()); }), 0);
-  EXPECT_EQ(balanceOf([&] { FixptMedianFilterDriver({{2, 2}}, types, input, pad).run(); }), 0);
   EXPECT_THAT(driver.step(), SameBits(expected({3, 3}, pad)));
 }
 

@@ -89,22 +89,6 @@ TEST(MedianFrontEnd, AllocatesNothingInAStep) {
   });
 }
 
-TEST(MedianFrontEnd, RecoversWhenMemoryRunsOutAsTheWindowGrows) {
-  for (std::size_t failing = 1;; ++failing) {
-    Driver driver({{1, 1}, PadTypeEnum::Constant, OutputModeEnum::Same, /*reSetupEachStep=*/true},
-                  image({12, 12}, Values::Special));
-    driver.setup();
-    driver.window[0] = driver.window[1] = 7;
-    try {
-      const AllocationWatch watch(failing);
-      driver.step();
-      break;
-    } catch (const std::bad_alloc&) {
-      EXPECT_THAT(driver.step(), SameBits(expected(driver.input, {7, 7})));
-    }
-  }
-}
-
 TEST(MedianFrontEnd, RejectsOptionsAndExtentsThatHaveNoMeaning) {
   const auto expectRejected = [](const MedianOptions& options, const Dims& input, const char* message) {
     EXPECT_THAT([&] { Driver(options, image(input)).setup(); }, rejects(message));

@@ -12,6 +12,7 @@
 #include "simd/geometry.hpp"
 #include "simd/median_network.hpp"
 #include "simd/reduce_reference.hpp"
+#include "support/array.hpp"
 #include "support/guarded_array.hpp"
 #include "support/instruction_sets.hpp"
 
@@ -69,49 +70,46 @@ std::optional<T> referenceMedian(const Windows<T>& windows, Point position) {
   }
 }
 
+/// Holds one call against the reference on every instruction set, with each end of each array against a guard page. No
+/// more than `mostFallbacks` positions may go to the fallback.
 template <class T>
-bool sameBits(T a, T b) {
-  return a == b ? std::signbit(a) == std::signbit(b) : std::isnan(a) && std::isnan(b);
-}
-
-/// Holds one call against the reference on every instruction set, each array against a guard page. No more than
-/// `mostFallbacks` positions may go to the fallback.
-template <class T>
-void expectMedians(const Geometry& at, const std::vector<T>& samples, T padValue, Guard guard, Index mostFallbacks) {
+void expectMedians(const Geometry& at, const std::vector<T>& samples, T padValue, Index mostFallbacks) {
   const Size size = at.positions.size;
   SCOPED_TRACE(testing::Message() << size.rows << " x " << size.columns << " windows of " << at.window.rows << " x "
                                   << at.window.columns);
-  const GuardedArray<T> image(samples, guard), target(span(size, at.gap), guard);
-  const GuardedArray<std::byte> scratch(medianScratchBytes<T>(at.window, size), Guard::After);
-  const Windows<T> windows{
-      {image.data(), at.image, at.image.rows + at.gap, at.outside, padValue}, at.window, at.positions};
   const Index stride = size.rows + at.gap;
   const auto untouched = static_cast<T>(77);
+  std::vector<std::optional<T>> expected(span(size, at.gap), untouched);
 
-  std::vector<std::optional<T>> expected(target.size(), untouched);
-  for (Index i = 0; i < span(size, at.gap); ++i) {
-    if (i % stride < size.rows) expected[i] = referenceMedian(windows, {i % stride, i / stride});
-  }
-
-  forEachInstructionSet([&] {
-    std::fill(target.begin(), target.end(), untouched);
-    std::fill(scratch.begin(), scratch.end(), std::byte{0xFF});
-    std::vector<bool> fellBack(target.size());
-    const auto fallback = [&](const Area& area) {
-      ASSERT_LE(area.first.row + area.size.rows, size.rows);
-      for (Index i = 0; i < area.size.rows * area.size.columns; ++i) {
-        fellBack.at(area.first.row + i % area.size.rows + (area.first.column + i / area.size.rows) * stride) = true;
-      }
-    };
-    const bool done = median(windows, {target.data(), stride}, {scratch.data(), scratch.size()}, Fallback(fallback));
-    ASSERT_EQ(done, available());
-    EXPECT_LE(std::count(fellBack.begin(), fellBack.end(), true), mostFallbacks);
-    for (std::size_t i = 0; i < target.size(); ++i) {
-      const std::optional<T> wanted = done && !fellBack[i] ? expected[i] : untouched;
-      ASSERT_TRUE(wanted && sameBits(target[i], *wanted))
-          << "element " << i << " is " << target[i] << ", not " << testing::PrintToString(wanted);
+  for (const Guard guard : kGuards) {
+    const GuardedArray<T> image(samples, guard), target(expected.size(), guard);
+    const GuardedArray<std::byte> scratch(medianScratchBytes<T>(at.window, size), guard);
+    const Windows<T> windows{
+        {image.data(), at.image, at.image.rows + at.gap, at.outside, padValue}, at.window, at.positions};
+    for (Index i = 0; i < span(size, at.gap); ++i) {
+      if (i % stride < size.rows) expected[i] = referenceMedian(windows, {i % stride, i / stride});
     }
-  });
+
+    forEachInstructionSet([&] {
+      std::fill(target.begin(), target.end(), untouched);
+      std::fill(scratch.begin(), scratch.end(), std::byte{0xFF});
+      std::vector<bool> fellBack(target.size());
+      const auto fallback = [&](const Area& area) {
+        ASSERT_LE(area.first.row + area.size.rows, size.rows);
+        for (Index i = 0; i < area.size.rows * area.size.columns; ++i) {
+          fellBack.at(area.first.row + i % area.size.rows + (area.first.column + i / area.size.rows) * stride) = true;
+        }
+      };
+      const bool done = median(windows, {target.data(), stride}, {scratch.data(), scratch.size()}, Fallback(fallback));
+      ASSERT_EQ(done, available());
+      EXPECT_LE(std::count(fellBack.begin(), fellBack.end(), true), mostFallbacks);
+      for (std::size_t i = 0; i < target.size(); ++i) {
+        const std::optional<T> wanted = done && !fellBack[i] ? expected[i] : untouched;
+        ASSERT_TRUE(wanted && sameBits(target[i], *wanted))
+            << "element " << i << " is " << target[i] << ", not " << testing::PrintToString(wanted);
+      }
+    });
+  }
 }
 
 /// Samples and pad values come from `draw(random)`, and none may need the fallback.
@@ -121,8 +119,7 @@ void expectMediansOf(const Draw& draw) {
   for (const Geometry& at : geometries()) {
     std::vector<T> samples(span(at.image, at.gap));
     std::generate(samples.begin(), samples.end(), [&] { return draw(random); });
-    const Guard guard = random() % 2 ? Guard::Before : Guard::After;
-    expectMedians<T>(at, samples, draw(random), guard, 0);
+    expectMedians<T>(at, samples, draw(random), 0);
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -167,13 +164,13 @@ TYPED_TEST(Median, HandsOverTheWindowsWithANanOrBothZerosWhereverTheyLie) {
     const Index count = span(at.image, 0);
     for (const T odd : {std::numeric_limits<T>::quiet_NaN(), T{-0.0}}) {
       const std::vector<T> zeros(count);
-      expectMedians(at, zeros, odd, Guard::After, count);
+      expectMedians(at, zeros, odd, count);
       for (Index i = 0; i < count; ++i) {
         std::vector<T> samples = zeros;
         samples[i] = odd;
         // Inside only, so that the first and the last sample are those of the tile too.
         const Area inside{{0, 0}, {at.image.rows - window.rows + 1, at.image.columns - window.columns + 1}};
-        expectMedians<T>({at.image, nullptr, window, inside, 0}, samples, 0, Guard::After, count);
+        expectMedians<T>({at.image, nullptr, window, inside, 0}, samples, 0, count);
       }
     }
   }
@@ -185,7 +182,7 @@ TYPED_TEST(Median, OneNanLeavesTheOtherTilesAlone) {
     const Geometry at = sameSize({300, 70}, replicate, window, 1);
     std::vector<T> samples(span(at.image, at.gap), 1);
     samples[280 + 40 * 301] = std::numeric_limits<T>::quiet_NaN();
-    expectMedians<T>(at, samples, 0, Guard::After, 300 * 70 / 10);
+    expectMedians<T>(at, samples, 0, 300 * 70 / 10);
   }
 }
 

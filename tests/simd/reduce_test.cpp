@@ -7,23 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "simd/geometry.hpp"
 #include "simd/reduce_reference.hpp"
+#include "support/array.hpp"
 #include "support/guarded_array.hpp"
 #include "support/instruction_sets.hpp"
 
 namespace simd {
 namespace {
-
-Index replicate(Index index, Index extent) { return std::clamp<Index>(index, 0, extent - 1); }
-Index wrap(Index index, Index extent) { return (index % extent + extent) % extent; }
-
-struct Geometry {
-  Size image;
-  IndexRule outside;
-  Size window;
-  Area positions;
-  Index gap;  ///< Elements between the columns of the image, and of the target.
-};
 
 std::vector<Geometry> geometries() {
   std::vector<Geometry> all{
@@ -46,67 +37,33 @@ std::vector<Geometry> geometries() {
   Index n = 0;
   for (const Index rows : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 160}) {
     for (Index windowColumns = 1; windowColumns <= 5; ++windowColumns, ++n) {
-      const Size size{rows, 3 + n % 7}, window{1 + n % 4, windowColumns};
-      all.push_back({size, rules[n % 3], window, {{-window.rows / 2, -window.columns / 2}, size}, n % 2});
+      all.push_back(sameSize({rows, 3 + n % 7}, rules[n % 3], {1 + n % 4, windowColumns}, n % 2));
     }
   }
   return all;
 }
-
-enum class Data { Ordinary, Zeros, Special };
-
-template <class T>
-std::vector<T> randomValues(Index count, Data data, std::mt19937& random) {
-  using Real = decltype(std::real(T{}));
-  using Limits = std::numeric_limits<Real>;
-  const Real specials[] = {Limits::quiet_NaN(),
-                           Limits::infinity(),
-                           -Limits::infinity(),
-                           Limits::max(),
-                           Limits::denorm_min(),
-                           Limits::min(),
-                           Real{0},
-                           -Real{0}};
-  const auto part = [&] {
-    if (data == Data::Zeros) return random() % 2 ? Real{0} : -Real{0};
-    if (data == Data::Special && random() % 24 == 0) return specials[random() % std::size(specials)];
-    return std::uniform_real_distribution<Real>(-2, 2)(random);
-  };
-  std::vector<T> values(count);
-  std::generate_n(reinterpret_cast<Real*>(values.data()), count * sizeof(T) / sizeof(Real), part);
-  return values;
-}
-
-template <class T>
-bool sameBits(T a, T b) {
-  const auto same = [](auto x, auto y) { return x == y ? std::signbit(x) == std::signbit(y) : x != x && y != y; };
-  return same(std::real(a), std::real(b)) && same(std::imag(a), std::imag(b));
-}
-
-/// From the first element to the last, so that a guard page can follow directly.
-Index span(Size size, Index gap) { return size.columns == 0 ? 0 : size.columns * (size.rows + gap) - gap; }
 
 /// The arguments of one call, each array against a guard page.
 template <class TWeight, class TSample>
 struct Call {
   using Result = Reduced<TWeight, TSample>;
 
-  Call(const Geometry& at, Data data, std::mt19937& random)
-      : guard(random() % 2 ? Guard::Before : Guard::After),
-        samples(randomValues<TSample>(span(at.image, at.gap), data, random), guard),
-        taps(randomValues<TWeight>(span(at.window, 0), data, random), guard),
-        memory(reduceScratchBytes<TWeight, TSample>(at.window, at.positions.size) + 1, Guard::After),
+  Call(const Geometry& at, Values data, Guard side, std::mt19937& random)
+      : guard(side),
+        samples(randomValues<TSample>(span(at.image, at.gap), random, data), guard),
+        taps(randomValues<TWeight>(span(at.window, 0), random, data), guard),
+        memory(reduceScratchBytes<TWeight, TSample>(at.window, at.positions.size), guard),
         windows{{samples.data(), at.image, at.image.rows + at.gap, at.outside,
-                 randomValues<TSample>(1, data, random).front()},
+                 randomValues<TSample>(1, random, data).front()},
                 at.window,
                 at.positions},
         weights{taps.data(), random() % 2 == 0, 1.375},
         stride(at.positions.size.rows + at.gap),
-        held(randomValues<Result>(span(at.positions.size, at.gap), data, random)) {
+        held(randomValues<Result>(span(at.positions.size, at.gap), random, data)) {
     std::fill(memory.begin(), memory.end(), std::byte{0xFF});
   }
 
-  ScratchView scratch() const { return {memory.data(), memory.size() - 1}; }
+  ScratchView scratch() const { return {memory.data(), memory.size()}; }
 
   /// The target after the call, gaps included.
   std::vector<std::optional<Result>> expected(Reduction reduction) const {
@@ -132,18 +89,18 @@ template <class TWeight, class TSample, class Check>
 void forEachCall(const Check& check) {
   std::mt19937 random(1);
   for (const Geometry& at : geometries()) {
-    for (const Data data : {Data::Ordinary, Data::Zeros, Data::Special}) {
+    for (const Values data : {Values::Ordinary, Values::Zeros, Values::Special}) {
       SCOPED_TRACE(testing::Message() << at.positions.size.rows << " x " << at.positions.size.columns << " windows of "
                                       << at.window.rows << " x " << at.window.columns << ", data "
                                       << static_cast<int>(data));
-      check(Call<TWeight, TSample>(at, data, random), data);
+      for (const Guard guard : kGuards) check(Call<TWeight, TSample>(at, data, guard, random), data);
       if (testing::Test::HasFailure()) return;
     }
   }
 }
 
 template <class TWeight, class TSample>
-void expectDefinition(Reduction reduction, const Call<TWeight, TSample>& call, Data data) {
+void expectDefinition(Reduction reduction, const Call<TWeight, TSample>& call, Values data) {
   SCOPED_TRACE(testing::Message() << "reduction " << static_cast<int>(reduction));
   using Result = Reduced<TWeight, TSample>;
   const auto expected = call.expected(reduction);
@@ -153,7 +110,7 @@ void expectDefinition(Reduction reduction, const Call<TWeight, TSample>& call, D
     std::copy(call.held.begin(), call.held.end(), target.begin());
     std::vector<bool> fellBack(target.size());
     const auto fallback = [&](const Area& area) {
-      EXPECT_TRUE(data == Data::Special && !std::is_floating_point_v<Result>) << "needless fallback";
+      EXPECT_TRUE(data == Values::Special && !std::is_floating_point_v<Result>) << "needless fallback";
       for (Index c = 0; c < area.size.columns; ++c) {
         for (Index r = 0; r < area.size.rows; ++r) {
           fellBack.at(area.first.row + r + (area.first.column + c) * call.stride) = true;
@@ -173,7 +130,7 @@ void expectDefinition(Reduction reduction, const Call<TWeight, TSample>& call, D
 
 template <class TWeight, class TSample>
 void expectDefinitions(std::initializer_list<Reduction> reductions) {
-  forEachCall<TWeight, TSample>([&](const auto& call, Data data) {
+  forEachCall<TWeight, TSample>([&](const auto& call, Values data) {
     for (const Reduction reduction : reductions) expectDefinition(reduction, call, data);
   });
 }
@@ -200,7 +157,7 @@ TYPED_TEST(Reduce, ComplexDataMatchTheDefinitionOrFallBack) {
 }
 
 TYPED_TEST(Reduce, FindsTheFirstSmallestValue) {
-  forEachCall<TypeParam, TypeParam>([](const auto& call, Data) {
+  forEachCall<TypeParam, TypeParam>([](const auto& call, Values) {
     for (const Reduction reduction : {Reduction::ProductSum, Reduction::LargestDifference}) {
       const auto values = call.expected(reduction);
       Index best = -1;
@@ -268,7 +225,7 @@ TEST(Reduce, ScratchIsBoundedAndServesFewerPositions) {
 TEST(Reduce, DeclinesShortScratchAndComplexDistances) {
   using Complex = std::complex<float>;
   std::mt19937 random(1);
-  Call<float, Complex> call(geometries().front(), Data::Ordinary, random);
+  Call<float, Complex> call(geometries().front(), Values::Ordinary, Guard::After, random);
   std::vector<Complex> target = call.held;
   const auto attempt = [&](Reduction reduction, std::size_t bytes) {
     return reduce(reduction, call.windows, call.weights, {target.data(), call.stride}, {call.scratch().data, bytes},

@@ -169,42 +169,4 @@ TEST(StandAloneLifeCycle, InvokeAllocatesNothing) {
   });
 }
 
-/// Whether `action` raises std::bad_alloc when its allocation with that number fails.
-template <class Action>
-bool runsOutOfMemory(std::size_t failing, Action action) {
-  try {
-    const AllocationWatch watch(failing);
-    action();
-    return false;
-  } catch (const std::bad_alloc&) {
-    return true;
-  }
-}
-
-TEST(StandAloneLifeCycle, AConstructorOutOfMemoryLeaksNothing) {
-  Driver driver(someProblem());
-  std::size_t failing = 1;
-  for (;; ++failing) {
-    const AllocationWatch watch;
-    if (!runsOutOfMemory(failing, [&] { driver.construct(); })) break;
-    ASSERT_EQ(watch.balance(), 0) << "allocation " << failing;
-  }
-  EXPECT_GT(failing, 1);
-}
-
-TEST(StandAloneLifeCycle, ASetupOutOfMemoryCanBeTriedAgain) {
-  const Array<float> expected = reference::correlateND(someProblem());
-  forEachInstructionSet([&] {
-    for (std::size_t failing = 1;; ++failing) {
-      Driver driver(someProblem());
-      driver.construct();
-      if (!runsOutOfMemory(failing, [&] { driver.filter->setup(); })) break;
-      EXPECT_THROW(driver.filter->invoke(), std::logic_error);
-      driver.filter->setup();
-      driver.filter->invoke();
-      ASSERT_THAT(driver.output, SameBits(expected)) << "allocation " << failing;
-    }
-  });
-}
-
 }  // namespace

@@ -8,13 +8,17 @@ namespace {
 
 thread_local std::size_t requests = 0;
 thread_local std::size_t failingRequest = 0;
+thread_local Shortage currentShortage = Shortage::Passing;
 thread_local std::ptrdiff_t liveBlocks = 0;
 
 constexpr std::align_val_t kUsual{alignof(std::max_align_t)};
 
 /// Unlike aligned_alloc, posix_memalign takes the exact size, so a sanitizer still sees the smallest overrun.
 void* allocateOrNull(std::size_t size, std::align_val_t alignment = kUsual) noexcept {
-  if (++requests == failingRequest) return nullptr;
+  if (++requests == failingRequest) {
+    if (currentShortage == Shortage::Lasting) ++failingRequest;
+    return nullptr;
+  }
   void* block = nullptr;
   const auto boundary = static_cast<std::size_t>(std::max(alignment, kUsual));
   if (posix_memalign(&block, boundary, std::max<std::size_t>(size, 1)) != 0) return nullptr;
@@ -35,12 +39,20 @@ void release(void* block) noexcept {
 
 }  // namespace
 
-AllocationWatch::AllocationWatch(std::size_t failing)
-    : countBefore_(requests), balanceBefore_(liveBlocks), outerFailing_(failingRequest) {
-  if (failing > 0) failingRequest = requests + failing;
+AllocationWatch::AllocationWatch(std::size_t failing, Shortage shortage)
+    : countBefore_(requests),
+      balanceBefore_(liveBlocks),
+      outerFailing_(failingRequest),
+      outerShortage_(currentShortage) {
+  if (failing == 0) return;
+  failingRequest = requests + failing;
+  currentShortage = shortage;
 }
 
-AllocationWatch::~AllocationWatch() { failingRequest = outerFailing_; }
+AllocationWatch::~AllocationWatch() {
+  failingRequest = outerFailing_;
+  currentShortage = outerShortage_;
+}
 
 std::size_t AllocationWatch::count() const { return requests - countBefore_; }
 

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 
+/// Whether the allocations after a failed one succeed again.
+enum class Shortage { Passing, Lasting };
+
 /// Watches the allocations from its construction on. Test macros allocate too, so keep them out of its lifetime.
 class AllocationWatch {
  public:
   /// The allocation with the number `failing`, counted from 1, finds no memory; 0 lets all succeed.
-  explicit AllocationWatch(std::size_t failing = 0);
+  explicit AllocationWatch(std::size_t failing = 0, Shortage shortage = Shortage::Passing);
   AllocationWatch(const AllocationWatch&) = delete;
   AllocationWatch& operator=(const AllocationWatch&) = delete;
   ~AllocationWatch();
@@ -23,6 +26,7 @@ class AllocationWatch {
   std::size_t countBefore_;
   std::ptrdiff_t balanceBefore_;
   std::size_t outerFailing_;
+  Shortage outerShortage_;
 };
 
 template <class F>
@@ -30,4 +34,11 @@ std::size_t allocationsOf(F action) {
   const AllocationWatch watch;
   action();
   return watch.count();
+}
+
+template <class F>
+std::ptrdiff_t balanceOf(F action) {
+  const AllocationWatch watch;
+  action();
+  return watch.balance();
 }

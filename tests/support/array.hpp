@@ -51,7 +51,8 @@ inline constexpr bool kIsComplex<std::complex<T>> = true;
 enum class Values {
   Ordinary,  ///< Of both signs and several magnitudes, so that the order of a sum shows in its bits.
   Ties,      ///< A few small integers.
-  Special,   ///< Ordinary, with some NaNs, infinities, denormals, huge values and zeros of both signs.
+  Zeros,     ///< Of both signs.
+  Special,   ///< Ordinary, with some NaNs, infinities, denormals, tiny and huge values and zeros of both signs.
 };
 
 template <class T>
@@ -65,12 +66,21 @@ T randomValue(std::mt19937& random, Values kind = Values::Ordinary) {
     return static_cast<T>(random());
   } else {
     using Limits = std::numeric_limits<T>;
-    const T special[] = {Limits::quiet_NaN(), Limits::infinity(), Limits::denorm_min(), Limits::max(), 0, 0};
+    const T special[] = {
+        Limits::quiet_NaN(), Limits::infinity(), Limits::denorm_min(), Limits::min(), Limits::max(), 0, 0};
     const T sign = random() % 2 == 0 ? 1 : -1;
     if (kind == Values::Ties) return static_cast<T>(random() % 3);
+    if (kind == Values::Zeros) return sign * 0;
     if (kind == Values::Special && random() % 24 == 0) return sign * special[random() % std::size(special)];
     return sign * std::ldexp(std::generate_canonical<T, Limits::digits>(random), static_cast<int>(random() % 6));
   }
+}
+
+template <class T>
+std::vector<T> randomValues(std::size_t count, std::mt19937& random, Values kind = Values::Ordinary) {
+  std::vector<T> values(count);
+  for (T& value : values) value = randomValue<T>(random, kind);
+  return values;
 }
 
 template <class T>

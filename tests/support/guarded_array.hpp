@@ -10,8 +10,10 @@
 
 enum class Guard { Before, After };
 
-/// A zeroed array that lies flush against an inaccessible page, so that the smallest overrun at that end faults. Pages
-/// that are never touched take no memory.
+inline constexpr Guard kGuards[] = {Guard::Before, Guard::After};
+
+/// A zeroed array that lies flush against an inaccessible page, so that the smallest overrun at that end faults. With
+/// the page after it, one of odd size is aligned to its element and no further. Untouched pages take no memory.
 template <class T>
 class GuardedArray {
  public:

@@ -192,17 +192,12 @@ TEST_F(FixedPointHandles, AreRejectedIfTooSmallOrShared) {
 TEST_F(FixedPointHandles, AreFreedWhenTheyAreReplaced) {
   auto driver = host.build<Fixpt>(asked({}));
   std::int8_t pad = 0;
-  const auto growthBy = [](auto action) {
-    const AllocationWatch watch;
-    action();
-    return watch.balance();
-  };
   setUp(driver, {2, 3, 2, 1}, handle(host.input, &pad, 1));
-  EXPECT_EQ(growthBy([&] { setUp(driver, {2, 3, 2, 1}, handle(host.input, &pad, 1)); }), 0);
-  EXPECT_EQ(growthBy([&] { driver.filter.tune(nullptr, nullptr, handle(host.input, &pad, 1)); }), 0);
+  EXPECT_EQ(balanceOf([&] { setUp(driver, {2, 3, 2, 1}, handle(host.input, &pad, 1)); }), 0);
+  EXPECT_EQ(balanceOf([&] { driver.filter.tune(nullptr, nullptr, handle(host.input, &pad, 1)); }), 0);
 
   // A result that is not handed over again is gone, so the step must not reach for it.
-  EXPECT_EQ(growthBy([&] {
+  EXPECT_EQ(balanceOf([&] {
               driver.setup(handle(host.filter, wanted, 2), handle(host.input, image, 3), nullptr, nullptr, outputs);
             }),
             -3);

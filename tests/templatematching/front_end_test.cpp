@@ -169,6 +169,7 @@ TEST_F(MatchingFrontEnd, NeitherChecksNorUsesThePadding) {
     filter.computeOutputs();
     expectSame(scene.outputs, expected);
     EXPECT_EQ(filter.getPadType(), padType);
+    EXPECT_NE(filter.getTemplateMatching()->getPlan(), nullptr);
   }
 }
 

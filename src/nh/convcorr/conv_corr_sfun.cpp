@@ -89,7 +89,7 @@ ConvCorrSFun<TKernel, TIn, TOut>::ConvCorrSFun(KorvStruct* block, int nDimsKerne
 template <class TKernel, class TIn, class TOut>
 ConvCorrSFun<TKernel, TIn, TOut>::~ConvCorrSFun() {
   // A constructor that fails after it has delegated ends up here too.
-  if (convCorr_) setup(setupModeT::Finish);
+  if (convCorr_) finish();
 }
 
 template <class TKernel, class TIn, class TOut>
@@ -158,9 +158,9 @@ void ConvCorrSFun<TKernel, TIn, TOut>::setupAs(bool separable, TKernel* kernel1,
 
 template <class TKernel, class TIn, class TOut>
 void ConvCorrSFun<TKernel, TIn, TOut>::tune(void* kernel, void* kernel2, void* padValue) {
+  replacePadValue(padValue);
   replaceData(kernel_, kernel, "tune");
   replaceData(kernel2_, kernel2, "tune");
-  replacePadValue(padValue);
 }
 
 template class ConvCorrSFun<double, double, double>;

@@ -30,7 +30,7 @@ MedianFilterSFun<TIn, TOut>::MedianFilterSFun(KorvStruct* block, int nDimsWindow
 template <class TIn, class TOut>
 MedianFilterSFun<TIn, TOut>::~MedianFilterSFun() {
   // A constructor that fails after it has delegated ends up here too.
-  if (medianFilter_) setup(setupModeT::Finish);
+  if (medianFilter_) finish();
 }
 
 template <class TIn, class TOut>

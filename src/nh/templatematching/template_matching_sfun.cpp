@@ -76,7 +76,7 @@ TemplateMatchingSFun<TTemplate, TImage, TOut>::TemplateMatchingSFun(
 
 template <class TTemplate, class TImage, class TOut>
 TemplateMatchingSFun<TTemplate, TImage, TOut>::~TemplateMatchingSFun() {
-  setup(setupModeT::Finish);
+  finish();
 }
 
 template <class TTemplate, class TImage, class TOut>
@@ -111,8 +111,8 @@ void TemplateMatchingSFun<TTemplate, TImage, TOut>::setup(TTemplate* templateDat
 
 template <class TTemplate, class TImage, class TOut>
 void TemplateMatchingSFun<TTemplate, TImage, TOut>::tune(void* templateData, void* /*ignored*/, void* padValue) {
-  replaceData(buffers_.templateData, templateData, "tune");
   replacePadValue(padValue);
+  replaceData(buffers_.templateData, templateData, "tune");
 }
 
 template <class TTemplate, class TImage, class TOut>

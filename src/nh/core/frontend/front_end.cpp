@@ -1,6 +1,7 @@
 #include "nh/core/frontend/front_end.hpp"
 
 #include <algorithm>
+#include <new>
 
 #include "nh/core/data/range_log.hpp"
 #include "nh/core/errors.hpp"
@@ -63,6 +64,14 @@ void FrontEnd::setup(setupModeT mode) {
   if (mode == setupModeT::Finish) saveRangeLogs();
 }
 
+void FrontEnd::finish() noexcept {
+  try {
+    setup(setupModeT::Finish);
+  } catch (const std::bad_alloc&) {
+    korvin::setErrorStatus(getAllocator()->block(), "NH::FrontEnd: out of memory; the saved range logs are incomplete");
+  }
+}
+
 void FrontEnd::reshape(setupModeT mode) {
   isStale_ = true;
   operation().setup(mode);
@@ -107,9 +116,9 @@ void FrontEnd::takeOver(std::initializer_list<Handle> arrays, const void* padVal
 }
 
 void FrontEnd::replacePadValue(const void* padValue) {
+  own(asFixpt(padValue));
   if (options_.padIsFixpt) requireSetUp("tune");
   if (padValue == nullptr) return;
-  own(asFixpt(padValue));
   padValue_ = padValue;
   freeUnused();
 }

@@ -19,7 +19,7 @@ struct OperationContext;
 /// pointers, call computeOutputs() once per time step, destroy it.
 ///
 /// Floating-point and logical arrays are borrowed. Fixed-point values, a fixed-point pad value among them, belong to
-/// the filter from the moment that they are passed to its set-up, even if that fails.
+/// the filter from the moment that they are passed to its set-up or to tune(), even if that fails.
 ///
 /// Errors are raised before any output is written, and leave the filter usable once their cause is put right.
 class NH_API FrontEnd : public OstrelSFunCache {
@@ -94,6 +94,9 @@ class NH_API FrontEnd : public OstrelSFunCache {
   /// vectors and prepares the operation. At most four arrays.
   void start(std::initializer_list<Handle> arrays, const void* padValue, bool valueIsComplex);
 
+  /// The last stage, for the destructors. If the range logs find no memory, the host's error status says so.
+  void finish() noexcept;
+
   /// Gives `buffer` new data, unless that is null. A fixed-point buffer keeps its value, which is bound to the new data
   /// unless it owns its storage.
   template <class T>
@@ -106,7 +109,7 @@ class NH_API FrontEnd : public OstrelSFunCache {
     }
   }
 
-  /// The pad value's share of tune().
+  /// The pad value's share of tune(). Comes first, so that a fixed-point one does not leak if the call is refused.
   void replacePadValue(const void* padValue);
 
   /// Raises std::invalid_argument if both arrays are one fixed-point value, which cannot stand at two elements at once.
