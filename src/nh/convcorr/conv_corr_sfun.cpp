@@ -143,7 +143,7 @@ void ConvCorrSFun<TKernel, TIn, TOut>::setup(TKernel* kernel1, TKernel* kernel2,
 template <class TKernel, class TIn, class TOut>
 void ConvCorrSFun<TKernel, TIn, TOut>::setupAs(bool separable, TKernel* kernel1, TKernel* kernel2, TIn* input,
                                                TOut* output, const void* padValue, bool valueIsComplex) {
-  const std::initializer_list<Handle> arrays{{input, false}, {kernel1, false}, {kernel2, false}, {output, true}};
+  const ArrayHandles arrays{{input, false}, {kernel1, false}, {kernel2, false}, {output, true}};
   takeOver(arrays, padValue);
   if (separable != separable_) {
     rejectArgument(kName, "the number of kernels", separable ? 2 : 1, "as many as the constructor was given");

@@ -45,7 +45,7 @@ void MedianFilterSFun<TIn, TOut>::constructMedianFilter(int nDimsWindow, int* di
 
 template <class TIn, class TOut>
 void MedianFilterSFun<TIn, TOut>::setup(TIn* input, TOut* output, const void* padValue, bool valueIsComplex) {
-  const std::initializer_list<Handle> arrays{{input, false}, {output, true}};
+  const ArrayHandles arrays{{input, false}, {output, true}};
   takeOver(arrays, padValue);
   input_.borrow(input);
   output_.borrow(output);

@@ -93,8 +93,7 @@ void TemplateMatchingSFun<TTemplate, TImage, TOut>::setup(TTemplate* templateDat
                                                           TOut* metric, int* location, int nhoodN, TOut* nhoodMetric,
                                                           bool* nhoodValid, bool* roiValid, const void* padValue,
                                                           bool valueIsComplex) {
-  const std::initializer_list<Handle> arrays{
-      {imageData, false}, {templateData, false}, {metric, true}, {nhoodMetric, true}};
+  const ArrayHandles arrays{{imageData, false}, {templateData, false}, {metric, true}, {nhoodMetric, true}};
   takeOver(arrays, padValue);
   requireDistinct({templateData, false}, {imageData, false});
   buffers_.templateData.borrow(templateData);

@@ -4,6 +4,12 @@
 
 namespace NH {
 
+template <class TKernel, class TOut>
+void sumOfSquares(const TraversableDataBlock<TKernel>& kernel, TOut& result) {
+  setZero(result);
+  for (Index i = 0; i < kernel.count; ++i) result += energy(kernel[i]);
+}
+
 /// The sum of products over the product of the window's and the kernel's norms. No mean is removed.
 template <class TKernel, class TInput>
 class NormalizedConvCorrAlgorithm
@@ -57,10 +63,9 @@ class NormalizedConvCorrAlgorithm
   void computeKernelNorm() {
     const TraversableDataBlock<TKernel>& kernel = this->window_;
     kernel.requirePlane(operation_, "kernel");
-    auto&& sumOfSquares = windowNormSum_.scratch();
-    setZero(sumOfSquares);
-    for (Index i = 0; i < kernel.count; ++i) sumOfSquares += energy(kernel[i]);
-    setToRoot(*kernelNorm_, sumOfSquares);
+    auto&& squares = windowNormSum_.scratch();
+    sumOfSquares(kernel, squares);
+    setToRoot(*kernelNorm_, squares);
     if constexpr (isFloatingPoint<Value>) this->fastPath.norm = std::real(*kernelNorm_);
   }
 

@@ -14,10 +14,6 @@ using QEMFixpt::Fixpt;
 FrontEnd::FrontEnd(KorvStruct* block, const Options& options, Types types) : OstrelSFunCache(block), options_(options) {
   checkOutputMode(options.name, options.outputMode);
   for (const auto& [typeName, type] : types) getAllocator()->registerType(typeName, *type);
-  // Room for the values of two set-ups, so that taking them over cannot fail.
-  constexpr std::size_t kMostValues = 5;
-  arrays_.reserve(kMostValues);
-  owned_.reserve(2 * kMostValues);
 }
 
 FrontEnd::~FrontEnd() = default;
@@ -40,13 +36,13 @@ void FrontEnd::fillAllDims() {
   inputExtents_.read(options_.name, nDims_);
 }
 
-void FrontEnd::start(std::initializer_list<Handle> arrays, const void* padValue, bool valueIsComplex) {
+void FrontEnd::start(ArrayHandles arrays, const void* padValue, bool valueIsComplex) {
   isSetUp_ = false;
   operation().forgetShape();  // It has the new arrays already, and what follows may fail.
-  arrays_.assign(arrays);
+  handed_.use(arrays);
   padValue_ = padValue;
   valueIsComplex_ = valueIsComplex;
-  freeUnused();
+  handed_.freeUnused(asFixpt(padValue));
   getAllocator()->updatePointers();
   operation().setup(setupModeT::Bind);
   operation().setup(setupModeT::DeriveViews);
@@ -96,7 +92,7 @@ void FrontEnd::sendPadValue() {
 void FrontEnd::saveRangeLogs() const {
   const AllocatorSFun& allocator = *getAllocator();
   if (allocator.logMap == nullptr) return;
-  for (const Handle& array : arrays_) logRange(allocator, array.value, array.logSelf);
+  handed_.logRanges(allocator);
   saveFixptLogs(*allocator.logMap);
 }
 
@@ -104,42 +100,27 @@ void FrontEnd::requireSetUp(const char* call) const {
   if (!isSetUp_) rejectCall(options_.name, call, "before the set-up with data pointers");
 }
 
-void FrontEnd::requireDistinct(Handle window, Handle input) const {
+void FrontEnd::requireDistinct(ArrayHandle window, ArrayHandle input) const {
   if (window.value != nullptr && window.value == input.value) {
     rejectArgument(options_.name, "the window's fixed-point value", "the input's", "a value of its own");
   }
 }
 
-void FrontEnd::takeOver(std::initializer_list<Handle> arrays, const void* padValue) {
-  for (const Handle& array : arrays) own(array.value);
-  own(asFixpt(padValue));
+void FrontEnd::takeOver(ArrayHandles arrays, const void* padValue) {
+  for (const ArrayHandle& array : arrays) handed_.takeOver(array.value);
+  handed_.takeOver(asFixpt(padValue));
 }
 
 void FrontEnd::replacePadValue(const void* padValue) {
-  own(asFixpt(padValue));
+  handed_.takeOver(asFixpt(padValue));
   if (options_.padIsFixpt) requireSetUp("tune");
   if (padValue == nullptr) return;
   padValue_ = padValue;
-  freeUnused();
+  handed_.freeUnused(asFixpt(padValue));
 }
 
 Fixpt* FrontEnd::asFixpt(const void* padValue) const {
   return options_.padIsFixpt ? static_cast<Fixpt*>(const_cast<void*>(padValue)) : nullptr;
-}
-
-void FrontEnd::own(Fixpt* value) {
-  const auto isIt = [value](const std::unique_ptr<Fixpt>& owned) { return owned.get() == value; };
-  if (value != nullptr && std::none_of(owned_.begin(), owned_.end(), isIt)) {
-    owned_.push_back(std::unique_ptr<Fixpt>(value));
-  }
-}
-
-void FrontEnd::freeUnused() {
-  const auto isUnused = [this](const std::unique_ptr<Fixpt>& owned) {
-    const auto isIt = [&](const Handle& array) { return array.value == owned.get(); };
-    return owned.get() != asFixpt(padValue_) && std::none_of(arrays_.begin(), arrays_.end(), isIt);
-  };
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), isUnused), owned_.end());
 }
 
 }  // namespace NH

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <memory>
 #include <utility>
-#include <vector>
 
+#include "nh/core/frontend/handed_values.hpp"
 #include "nh/core/frontend/host_extents.hpp"
 #include "nh/core/frontend/ostrel_sfun_cache.hpp"
 #include "nh/core/operation/any_nh.hpp"
@@ -56,18 +55,6 @@ class NH_API FrontEnd : public OstrelSFunCache {
     bool padIsFixpt;            ///< Whether the pad value is a fixed-point value, and so the filter's to free.
   };
 
-  /// One of the caller's arrays, as far as it is a fixed-point value that the filter must free and log.
-  struct Handle {
-    /// `isResult` says whether the filter writes the array. Only then is its own range logged.
-    template <class T>
-    Handle([[maybe_unused]] T* data, bool isResult) : logSelf(isResult) {
-      if constexpr (isFixpt<T>) value = data;
-    }
-
-    QEMFixpt::Fixpt* value = nullptr;  ///< Null for every other element type.
-    bool logSelf;                      ///< Whether its own range is logged, besides those of its work spaces.
-  };
-
   /// The fixed-point data types of a constructor, by the names under which the working values ask for them.
   using Types = std::initializer_list<std::pair<const char*, const QEMFixpt::QEMDataAttributesHandle*>>;
 
@@ -88,11 +75,11 @@ class NH_API FrontEnd : public OstrelSFunCache {
   OperationContext describe(HostExtents window, HostExtents input, int nDimsOther = 0);
 
   /// Becomes the owner of the fixed-point values of a set-up call. Comes first, so that nothing leaks if that fails.
-  void takeOver(std::initializer_list<Handle> arrays, const void* padValue);
+  void takeOver(ArrayHandles arrays, const void* padValue);
 
   /// Ends a set-up with data pointers: frees the fixed-point values that are no longer among `arrays`, fetches the work
-  /// vectors and prepares the operation. At most four arrays.
-  void start(std::initializer_list<Handle> arrays, const void* padValue, bool valueIsComplex);
+  /// vectors and prepares the operation.
+  void start(ArrayHandles arrays, const void* padValue, bool valueIsComplex);
 
   /// The last stage, for the destructors. If the range logs find no memory, the host's error status says so.
   void finish() noexcept;
@@ -113,7 +100,7 @@ class NH_API FrontEnd : public OstrelSFunCache {
   void replacePadValue(const void* padValue);
 
   /// Raises std::invalid_argument if both arrays are one fixed-point value, which cannot stand at two elements at once.
-  void requireDistinct(Handle window, Handle input) const;
+  void requireDistinct(ArrayHandle window, ArrayHandle input) const;
 
   /// The filter's options.
   const Options& options() const { return options_; }
@@ -128,8 +115,6 @@ class NH_API FrontEnd : public OstrelSFunCache {
   void requireSetUp(const char* call) const;
   void reshape(setupModeT mode);
   void saveRangeLogs() const;
-  void own(QEMFixpt::Fixpt* value);
-  void freeUnused();
   QEMFixpt::Fixpt* asFixpt(const void* padValue) const;
 
   Options options_;
@@ -138,8 +123,7 @@ class NH_API FrontEnd : public OstrelSFunCache {
   bool valueIsComplex_ = false;
   bool isSetUp_ = false;
   bool isStale_ = true;  // The operation has not taken the extents that were last read.
-  std::vector<Handle> arrays_;
-  std::vector<std::unique_ptr<QEMFixpt::Fixpt>> owned_;
+  HandedValues handed_;
 };
 
 }  // namespace NH
