@@ -28,6 +28,7 @@ namespace NH {
 /// - The pad type and the pad value are not used, and not checked.
 /// - Every metric is minimised, the product sum too. That sum is the convolution's, in both of its algorithm modes.
 /// - `roiValid` is false without `roiProcessing`.
+/// - The first plane is searched even if the region of interest starts in a later one, which `location` then names.
 /// - Complex SAD, SSD and MaxAD are complex numbers: an absolute difference is the operand of greater modulus less the
 ///   other, and a square is not conjugated. The searches compare moduli.
 /// - Of equal values the first stays the best, and so does a first value that is NaN.
