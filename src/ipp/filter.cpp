@@ -21,7 +21,7 @@ simd::Size toSize(IppiSize size) { return {size.width, size.height}; }
 
 bool isEmpty(IppiSize size) { return size.width <= 0 || size.height <= 0; }
 
-Index tapCount(IppiSize kernelSize) { return Index{kernelSize.width} * kernelSize.height; }
+Index tapCount(IppiSize kernelSize) { return simd::elementsOf(toSize(kernelSize)); }
 
 /// The bytes of the prepared kernel have to fit an int.
 bool isValidKernel(IppiSize size) {
@@ -84,7 +84,7 @@ IppStatus ippiFilterBorder_32f_C1R(const float* source, int sourceStep, float* d
   const simd::Size window = toSize(spec->kernelSize);
   const Index stride = sourceStep / kSampleBytes;
   const float* corner = source - (window.rows - 1) / 2 - (window.columns - 1) / 2 * stride;
-  const simd::Size covered{roi.width + window.rows - 1, roi.height + window.columns - 1};
+  const simd::Size covered = simd::coveredBy(window, toSize(roi));
   const simd::Windows<float> windows{{corner, covered, stride, nullptr, 0}, window, {{0, 0}, toSize(roi)}};
   const simd::Weights<float> weights{reinterpret_cast<const float*>(spec + 1), false, 0};
   const simd::Target<float> target{destination, destinationStep / kSampleBytes};

@@ -14,7 +14,7 @@ class MajorityWalk {
  public:
   /// Whether the counts of such windows fit their type, and a strip a modest memory.
   static bool accepts(Size window) {
-    return window.rows <= kLongestSide && window.columns <= kLongestSide && window.rows * window.columns <= kMostTaps;
+    return window.rows <= kLongestSide && window.columns <= kLongestSide && elementsOf(window) <= kMostTaps;
   }
 
   MajorityWalk(ScratchCarver& carver, Size window, Size positions)
@@ -60,7 +60,7 @@ class MajorityWalk {
   }
 
   void vote(Size window, Index rows, bool* majorities) const {
-    const auto needed = static_cast<Count>((window.rows * window.columns + 1) / 2);
+    const auto needed = static_cast<Count>((elementsOf(window) + 1) / 2);
     const Count* const counts = rowCounts_;
     Count total = std::accumulate(counts, counts + window.rows, 0);
     majorities[0] = total >= needed;

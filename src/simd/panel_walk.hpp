@@ -77,7 +77,7 @@ class PanelWalk {
           slotLength(roundUp(stripRows + window.rows - 1, kVectorSamples) + kVectorSamples),
           samples(carver.take<TSample>(slots * slotLength)),
           ring(carver.take<TSample*>(slots)),
-          weights(carver.take<TWeight>(window.rows * window.columns)),
+          weights(carver.take<TWeight>(elementsOf(window))),
           values(carver.take<Result>(stripRows * kPanelColumns)),
           bytes(carver.bytes()) {}
 
@@ -91,7 +91,7 @@ class PanelWalk {
 
   const TWeight* inTapOrder(const Weights<TWeight>& weights) const {
     if (!weights.reversed) return weights.data;
-    std::reverse_copy(weights.data, weights.data + windows_.window.rows * windows_.window.columns, layout_.weights);
+    std::reverse_copy(weights.data, weights.data + elementsOf(windows_.window), layout_.weights);
     return layout_.weights;
   }
 

@@ -17,6 +17,13 @@ struct Size {
   Index columns;
 };
 
+/// The rectangle of samples that lies under the windows at `positions`.
+constexpr Size coveredBy(Size window, Size positions) {
+  return {positions.rows + window.rows - 1, positions.columns + window.columns - 1};
+}
+
+constexpr Index elementsOf(Size size) { return size.rows * size.columns; }
+
 struct Area {
   Point first;
   Size size;

@@ -22,7 +22,7 @@ class ConvCorrSeparable final : public AnyCorrelation {
                     const ConvCorrArrays<TKernel, TIn, TOut>& arrays, const RowKernel& row, bool kernelMayShrink)
       : context_(context),
         rowDims_(row.dims),
-        usesPadValue_(options.padType == PadTypeEnum::Constant && context.outputMode != OutputModeEnum::Valid),
+        usesPadValue_(readsPadValue(options.padType, context.outputMode)),
         intermediateDims_(context.inputDims),
         pass1_(*this, options, {arrays.kernel, arrays.input, intermediate_}),
         pass2_({context.name, context.allocator, row.dims, intermediateDims_, context.outputMode}, options,

@@ -21,6 +21,11 @@ enum class OutputModeEnum : std::int32_t {
   Full = 2,   ///< The n + k − 1 windows that touch the data.
 };
 
+/// Whether any window of the output reads the pad value.
+constexpr bool readsPadValue(PadTypeEnum padType, OutputModeEnum outputMode) {
+  return padType == PadTypeEnum::Constant && outputMode != OutputModeEnum::Valid;
+}
+
 /// What a window gives. Template matching takes all five, and reads the first two alike as the convolution's sum.
 enum class AlgorithmModeEnum : std::int32_t {
   Convolution = 0,  ///< The sum of products with the kernel turned by half a turn.

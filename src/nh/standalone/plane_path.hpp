@@ -36,7 +36,7 @@ class PlanePath {
   /// A call of the vector loop costs about as much as this many products on the general path.
   static constexpr Index kFewestProducts = 8;
 
-  static Index planeSize(const Block& block) { return planeOf(block).rows * planeOf(block).columns; }
+  static Index planeSize(const Block& block) { return simd::elementsOf(planeOf(block)); }
 
   /// Where, along dimension d, the first window's first tap lies in the input.
   Index firstTap(int d) const { return d < output_.nDims() ? output_.origin[d] + window_.loc[d] : 0; }

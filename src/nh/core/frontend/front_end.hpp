@@ -38,9 +38,7 @@ class NH_API FrontEnd : public OstrelSFunCache {
   virtual void fillAllDims();
 
   /// Whether the pad value is in use.
-  bool useConstantPad() const {
-    return options_.padType == PadTypeEnum::Constant && options_.outputMode != OutputModeEnum::Valid;
-  }
+  bool useConstantPad() const { return readsPadValue(options_.padType, options_.outputMode); }
 
   /// The pad type that the filter was built with.
   PadTypeEnum getPadType() const { return options_.padType; }

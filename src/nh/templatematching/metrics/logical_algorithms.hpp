@@ -1,6 +1,7 @@
 // The metrics of a logical template on a logical image. A tap gives 0 or 1, and the result is a fixed-point value.
 #pragma once
 
+#include "nh/convcorr/kernels/conv_corr_algorithm.hpp"
 #include "nh/core/data/range_log.hpp"
 #include "nh/core/kernel/algorithm.hpp"
 
@@ -44,7 +45,7 @@ class LogicalSumAlgorithm : public LogicalAlgorithm<LogicalSumAlgorithm> {
  private:
   bool isCounted(bool sample, Index tapNumber) const {
     if (counted_ == CountedTaps::Differing) return sample != window_[tapNumber];
-    return sample && window_[window_.count - 1 - tapNumber];
+    return sample && weightOf(window_, KernelOrder::Convolution, tapNumber);
   }
 
   CountedTaps counted_;
