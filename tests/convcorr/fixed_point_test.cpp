@@ -1,5 +1,6 @@
 #include "support/conv_corr_driver.hpp"
 #include "support/matchers.hpp"
+#include "support/ranges.hpp"
 
 namespace {
 
@@ -66,16 +67,13 @@ TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
   ConvCorrSpecs specs = exactSpecs();
   for (auto* spec : {&specs.input, &specs.output, &specs.filter, &specs.accumulator, &specs.sqrt})
     spec->logRange = true;
-  using Ranges = std::map<std::string, std::pair<double, double>>;
   const auto rangesOf = [&](NormEnum norm, bool wanted, bool separable = false) {
     Driver driver = smallDriver(
         {PadTypeEnum::Replicate, OutputModeEnum::Valid, NH::AlgorithmModeEnum::Correlation, norm}, specs, separable);
     if (wanted) driver.filter->setFixptLogMap(&driver.logMap);
     driver.setUp().step();
     driver.filter.reset();
-    Ranges ranges;
-    for (const auto& [name, range] : driver.block.savedRanges) ranges[name] = {range.min, range.max};
-    return ranges;
+    return asPairs(driver.block.savedRanges);
   };
   // The products are 3, −8 and 6, 2. The input's and the kernel's own ranges are not the filter's to log.
   EXPECT_EQ(rangesOf(NormEnum::Plain, true), (Ranges{{"in product", {-8, 6}}, {"out", {-5, 8}}, {"sum", {-5, 8}}}));

@@ -118,14 +118,7 @@ TEST(ConvCorrLifeCycle, ChangedExtentsGiveWhatANewFilterGives) {
         driver.kernel.values.reserve(kRoom);
         driver.input.values.reserve(kRoom);
         driver.setUp().output.values.reserve(kRoom);
-        if (c.separable) {
-          driver.filter->setup(driver.kernel.data(), driver.kernel2->data(), driver.input.data(), driver.output.data(),
-                               &driver.padValue, false);
-        } else {
-          driver.filter->setup(driver.kernel.data(), driver.input.data(), driver.output.data(), &driver.padValue,
-                               false);
-        }
-        driver.step();
+        driver.handOver().step();
 
         reshape(driver.kernel, c.newKernel);
         reshape(driver.input, c.newInput);

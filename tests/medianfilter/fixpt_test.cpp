@@ -2,6 +2,7 @@
 #include "medianfilter/options.hpp"
 #include "support/allocations.hpp"
 #include "support/matchers.hpp"
+#include "support/ranges.hpp"
 
 namespace {
 
@@ -88,7 +89,6 @@ TEST(FixptMedian, FormsTheMeanInTheAccumulatorType) {
 
 // The output type's range always holds 0, which set-up gives to the result of windows that are not read.
 TEST(FixptMedian, LogsTheOutputAndForEvenWindowsTheMean) {
-  using Ranges = std::map<std::string, std::pair<double, double>>;
   const struct {
     int window;
     OutputModeEnum mode;
@@ -104,9 +104,7 @@ TEST(FixptMedian, LogsTheOutputAndForEvenWindowsTheMean) {
     FixptMedianFilterDriver driver({{window}, PadTypeEnum::Replicate, mode}, types,
                                    quantised(types.input, {{3}, {10, 20, 41}}), Fixed(types.input));
     driver.run();
-    Ranges saved;
-    for (const auto& [name, range] : driver.finish()) saved[name] = {range.min, range.max};
-    EXPECT_EQ(saved, expected) << "window " << window << ", mode " << static_cast<int>(mode);
+    EXPECT_EQ(asPairs(driver.finish()), expected) << "window " << window << ", mode " << static_cast<int>(mode);
   }
 }
 

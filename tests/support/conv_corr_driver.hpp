@@ -36,6 +36,11 @@ struct ConvCorrDriver {
   /// Makes an output of the current extents and hands all arrays over.
   ConvCorrDriver& setUp() {
     output = Array<TOut>(outputDims(), kUntouched);
+    return handOver();
+  }
+
+  /// Hands the arrays over as they are.
+  ConvCorrDriver& handOver() {
     if (kernel2) {
       filter->setup(kernel.data(), kernel2->data(), input.data(), output.data(), &padValue, kIsComplex<TIn>);
     } else {

@@ -287,7 +287,7 @@ void Entry::record(Stage stage) {
   if (stage == Stage::Step) {
     for (const auto* output : outputs_) outcome_.outputs.emplace_back(output->begin(), output->end());
   }
-  for (const auto& [name, range] : block.savedRanges) outcome_.ranges[name] = {range.min, range.max};
+  outcome_.ranges = asPairs(block.savedRanges);
 }
 
 const Outcome& Entry::live(std::size_t first, std::size_t end) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/guarded_array.hpp"
+#include "support/ranges.hpp"
 
 enum class Stage { Construct, CreateWorkVectors, SetUp, Step, Tune, Resize, Destroy };
 
@@ -26,7 +27,7 @@ inline constexpr std::array kLifeCycle{Stage::Construct, Stage::CreateWorkVector
 /// All that a host has got from its filter.
 struct Outcome {
   std::vector<std::vector<std::byte>> outputs;  ///< Each output array after each step.
-  std::map<std::string, std::pair<double, double>> ranges;
+  Ranges ranges;
 
   bool operator==(const Outcome& other) const { return outputs == other.outputs && ranges == other.ranges; }
 };

@@ -4,6 +4,7 @@
 #include "support/allocations.hpp"
 #include "support/matching_fixpt_driver.hpp"
 #include "support/matching_fixpt_reference.hpp"
+#include "support/ranges.hpp"
 #include "templatematching/matching_checks.hpp"
 
 namespace {
@@ -88,8 +89,6 @@ MatchingSpecs loggingSpecs() {
   return specs;
 }
 
-using Ranges = std::map<std::string, std::pair<double, double>>;
-
 template <class T>
 Ranges rangesSavedBy(TMModeEnum mode, AlgorithmModeEnum metric, const Array<T>& wanted, const Array<T>& image) {
   MatchingHost host{loggingSpecs()};
@@ -97,9 +96,7 @@ Ranges rangesSavedBy(TMModeEnum mode, AlgorithmModeEnum metric, const Array<T>& 
   matching.nhoodN = 1;
   Match<Fixed> outputs(matching, Fixed(host.specs.output), false);
   host.run(matching, wanted, image, outputs);
-  Ranges ranges;
-  for (const auto& [name, range] : host.block.savedRanges) ranges[name] = {range.min, range.max};
-  return ranges;
+  return asPairs(host.block.savedRanges);
 }
 
 TEST(FixedPointMatching, SavesTheRangesOfItsWorkingValuesAndResults) {
