@@ -89,12 +89,14 @@ TEST(ConvCorrLifeCycle, TuneReplacesTheKernelsAndThePadValue) {
     // These are template matching's, and do nothing here.
     driver.filter->updateInputPointers(driver.kernel.data(), driver.kernel.data());
     driver.filter->updateOutputPointers(driver.input.data(), nullptr, nullptr, nullptr, nullptr);
+    driver.filter->OstrelSFunCache::tune(driver.kernel.data(), nullptr, &driver.padValue);  // Nor does the default.
     EXPECT_THAT(driver.step(), SameBits(tuned.expected()));
 
     EXPECT_EQ(driver.filter->isSeparable(), separable);
     EXPECT_EQ(driver.filter->getIsSeparable(), separable);
     EXPECT_EQ(driver.filter->getConvCorr1() != driver.filter->getConvCorr2(), separable);
     EXPECT_EQ(driver.filter->getConvCorr()->getNH(), driver.filter->getConvCorr());
+    EXPECT_EQ(driver.filter->getConvCorr()->getPlan(), driver.filter->getConvCorr1()->getPlan());
   }
 }
 

@@ -158,6 +158,14 @@ TEST(StandAloneLifeCycle, RefusesCallsOutOfOrderAndRecovers) {
   EXPECT_THAT(driver.output, SameBits(reference::correlateND(driver.problem)));
 }
 
+TEST(StandAloneLifeCycle, LendsItsAllocator) {
+  Driver driver(someProblem());
+  driver.construct();
+  NH::NamedBuffer<float> buffer;
+  driver.filter->getAllocator()->allocate(buffer, 3);
+  EXPECT_THAT(std::vector(buffer.data(), buffer.data() + 3), Each(0));
+}
+
 TEST(StandAloneLifeCycle, InvokeAllocatesNothing) {
   forEachInstructionSet([] {
     for (const PadTypeEnum pad : reference::kPadTypes) {
