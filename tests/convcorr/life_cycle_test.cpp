@@ -109,6 +109,7 @@ TEST(ConvCorrLifeCycle, ChangedExtentsGiveWhatANewFilterGives) {
   const Case cases[] = {
       {{3, 3}, {6, 2}, {40, 20}, false},   {{3, 3}, {12, 12}, {4, 3}, false},  {{12, 12}, {11, 13}, {7, 6}, false},
       {{12, 12}, {2, 3}, {14, 15}, false}, {{12, 12}, {0, 12}, {5, 5}, false}, {{3, 1}, {4, 1}, {5, 12}, true},
+      {{11, 12}, {3, 0}, {10, 1}, false},  // The padded copy has no elements, although the input has.
   };
   for (const Case& c : cases) {
     for (const By by : {By::EveryStep, By::Resize, By::Bind, By::FillAllDims}) {

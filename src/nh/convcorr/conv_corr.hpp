@@ -43,7 +43,9 @@ class ConvCorr : public WindowOperation<AnyCorrelation, TraversableDataBlock<TKe
   }
 
   void compute() override {
-    if (!this->beginPass(output_, this->scope_) || input_.lacksSamples()) return;
+    if (!this->beginPass(output_, this->scope_)) return;
+    // A kernel without taps needs no samples, and may leave a padded copy without any.
+    if (window_.count > 0 && input_.lacksSamples()) return;
     output_.requirePlane(context_.name, "output");
     if (window_.count > 0) {
       window_.requirePlane(context_.name, "kernel");
