@@ -67,13 +67,35 @@ fxpBlockProperties* QEMDataAttributesHandle::logRecord() const {
 }
 
 QEMDataAttributesHandle QEMDataAttributesHandle::realProductType(bool isComplex) const {
-  return {*this, spec().productWordLength, spec().productFractionLength, isComplex, attributes_->productName};
+  return productType(false, isComplex);
 }
 
 QEMDataAttributesHandle QEMDataAttributesHandle::complexProductType(bool isComplex) const {
-  return {*this, spec().complexProductWordLength.value_or(spec().productWordLength),
-          spec().complexProductFractionLength.value_or(spec().productFractionLength), isComplex,
-          attributes_->complexProductName};
+  return productType(true, isComplex);
+}
+
+std::vector<QEMDataAttributesHandle> QEMDataAttributesHandle::productTypes() const {
+  const std::lock_guard lock(attributes_->productsMutex);
+  std::vector<QEMDataAttributesHandle> made;
+  for (const auto& product : attributes_->products) {
+    if (product) made.push_back(QEMDataAttributesHandle(product));
+  }
+  return made;
+}
+
+QEMDataAttributesHandle QEMDataAttributesHandle::productType(bool ofComplexFactors, bool isComplex) const {
+  const std::lock_guard lock(attributes_->productsMutex);
+  std::shared_ptr<Attributes>& product = attributes_->products[2 * int{ofComplexFactors} + int{isComplex}];
+  if (!product) {
+    const korvin::FixptSpec& own = spec();
+    const int wordLength =
+        ofComplexFactors ? own.complexProductWordLength.value_or(own.productWordLength) : own.productWordLength;
+    const int fractionLength = ofComplexFactors ? own.complexProductFractionLength.value_or(own.productFractionLength)
+                                                : own.productFractionLength;
+    const std::string& name = ofComplexFactors ? attributes_->complexProductName : attributes_->productName;
+    product = QEMDataAttributesHandle(*this, wordLength, fractionLength, isComplex, name).attributes_;
+  }
+  return QEMDataAttributesHandle(product);
 }
 
 }  // namespace QEMFixpt

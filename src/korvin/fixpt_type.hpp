@@ -2,9 +2,12 @@
 /// Fixed-point data types.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "korvin/block.hpp"
 #include "korvin/export.hpp"
@@ -71,10 +74,17 @@ class KORVIN_API QEMDataAttributesHandle {
   /// The log record, which lives at least as long as the block. It is never null, and stays empty unless the type logs.
   [[nodiscard]] fxpBlockProperties* logRecord() const;
 
-  /// A new type with the lengths and the name of this type's real product.
+  /// @name Product types
+  /// A type has one of each kind, made on first use, and all its values share it and its log record for as long as the
+  /// type lives: a product is then in the log of its type even after the value that formed it is gone.
+  /// @{
+  /// The type with the lengths and the name of this type's real product.
   [[nodiscard]] QEMDataAttributesHandle realProductType(bool isComplex) const;
-  /// A new type with the lengths and the name of this type's complex product.
+  /// The type with the lengths and the name of this type's complex product.
   [[nodiscard]] QEMDataAttributesHandle complexProductType(bool isComplex) const;
+  /// Those made so far, in the order real product (real, then complex), complex product (real, then complex).
+  [[nodiscard]] std::vector<QEMDataAttributesHandle> productTypes() const;
+  /// @}
 
  private:
   struct Attributes {
@@ -85,7 +95,12 @@ class KORVIN_API QEMDataAttributesHandle {
     std::string complexProductName = productName;
     std::shared_ptr<korvin::RangeLedger> ledger;
     fxpBlockProperties* logRecord = nullptr;  // Made on demand, since the ledger never lets a record go.
+    std::mutex productsMutex;                 // Values of one type may form their first products on different threads.
+    std::array<std::shared_ptr<Attributes>, 4> products;  // At 2 × (of complex factors) + (complex).
   };
+
+  explicit QEMDataAttributesHandle(std::shared_ptr<Attributes> attributes) : attributes_(std::move(attributes)) {}
+  [[nodiscard]] QEMDataAttributesHandle productType(bool ofComplexFactors, bool isComplex) const;
 
   std::shared_ptr<Attributes> attributes_;
 };

@@ -87,6 +87,77 @@ TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
   EXPECT_EQ(normalised.at("sum"), std::pair(-5.0, 25.0));
 }
 
+ConvCorrSpecs logging(ConvCorrSpecs specs) {
+  for (auto* spec : {&specs.input, &specs.output, &specs.filter, &specs.accumulator, &specs.sqrt})
+    spec->logRange = true;
+  return specs;
+}
+
+/// Asks for the range logs, runs `steps` and destroys the filter; gives the saved ranges and those of a plain run of
+/// driver.expected() after each step. The input's and the kernels' own types are the caller's, whose ranges the filter
+/// does not save, and a set-up gives the result of a window that is not read, 0, to a value of the output's type.
+template <class Steps>
+std::pair<Ranges, Ranges> savedAndComputed(Driver& driver, Steps steps) {
+  driver.filter->setFixptLogMap(&driver.logMap);
+  reference::RangeRecording recording;
+  reference::Fixed(driver.specs.output).assign(0);
+  steps([&] {
+    driver.step();
+    driver.expected();
+  });
+  driver.filter.reset();
+  Ranges computed = recording.ranges();
+  computed.erase(driver.specs.input.name);
+  computed.erase(driver.specs.filter.name);
+  return {asPairs(driver.block.savedRanges), computed};
+}
+
+TEST(FixptConvCorr, SavesTheRangeOfEveryValueThatItComputesAndOfNoOther) {
+  std::mt19937 random(12);
+  for (const ConvCorrSpecs& specs : {logging(lossySpecs(true, false, false)), logging(lossySpecs(false, false, false)),
+                                     logging(lossySpecs(true, true, true)), logging(lossySpecs(true, false, true))}) {
+    for (const bool separable : {false, true}) {
+      for (const auto norm : {NormEnum::Plain, NormEnum::Normalized}) {
+        if (separable && norm == NormEnum::Normalized) continue;
+        forEachSetting(norm, [&](const ConvCorrSettings& settings) {
+          Driver driver(settings, specs, randomArray(specs.filter, {2, 3}, random),
+                        randomArray(specs.input, {4, 3}, random),
+                        separable ? std::optional(randomArray(specs.filter, {2}, random)) : std::nullopt);
+          const auto [saved, computed] = savedAndComputed(driver, [&](auto step) { driver.setUp(), step(); });
+          EXPECT_EQ(saved, computed) << settings << (separable ? ", separable" : "");
+        });
+      }
+    }
+  }
+}
+
+TEST(FixptConvCorr, KeepsTheRangesOfPadValuesAndOfTheHandlesThatItLetGo) {
+  const ConvCorrSpecs specs = logging({exactSpec("in", 16, 0), exactSpec("out", 40, 0), exactSpec("taps", 8, 0),
+                                       exactSpec("sum", 40, 0), exactSpec("root", 16, 0)});
+  const auto numbers = [&](const korvin::FixptSpec& spec, std::initializer_list<double> values) {
+    return quantised(spec, {{static_cast<int>(values.size())}, values});
+  };
+  Driver driver({PadTypeEnum::Constant}, specs, numbers(specs.filter, {1, 1, 1}), numbers(specs.input, {1, 2, 3}));
+  driver.padValue.write(numbers(specs.input, {-5}));
+  const auto [padded, computedPadded] = savedAndComputed(driver, [&](auto step) { driver.setUp(), step(); });
+  EXPECT_EQ(padded.at("in product"), std::pair(-5.0, 3.0));
+  EXPECT_EQ(padded, computedPadded);
+
+  // The handles of the first set-up, and then its pad value, are freed before the end.
+  Driver replaced({PadTypeEnum::Constant}, specs, numbers(specs.filter, {1, 1, 1}),
+                  numbers(specs.input, {100, 200, 300}));
+  const auto [saved, computed] = savedAndComputed(replaced, [&](auto step) {
+    replaced.setUp(), step();
+    replaced.input.write(numbers(specs.input, {1, 2, 3}));
+    replaced.setUp(), step();
+    replaced.padValue.write(numbers(specs.input, {-7}));
+    replaced.filter->tune(nullptr, nullptr, replaced.padValue.newHandle());
+    step();
+  });
+  EXPECT_EQ(saved.at("in product"), std::pair(-7.0, 300.0));
+  EXPECT_EQ(saved, computed);
+}
+
 TEST(FixptConvCorr, AnUnregisteredTypeIsReportedAndNothingIsWritten) {
   Driver driver = smallDriver({PadTypeEnum::Constant});
   Dims large{11, 11};

@@ -143,6 +143,21 @@ TEST(RangeLog, RecordsOutliveTheirValuesAndMergeAcrossScalings) {
   EXPECT_THAT(block.savedRanges, ElementsAre(Pair("x", FieldsAre(-1, 40))));
 }
 
+TEST(RangeLog, AllValuesOfATypeShareItsProductTypesAndTheirLogs) {
+  KorvStruct block;
+  const auto type = korvin::fixptType(block, logging("x", 0));
+  const Handle two(FixptFactory::createFixpt(type, 1, 2));
+  Handle three(FixptFactory::createFixpt(type, 1, 3));
+  const fxpBlockProperties* first = (*three * *three).type().logRecord();
+  three.reset();
+  const Fixpt& second = *two * *two;
+  EXPECT_EQ(first, second.type().logRecord());
+  EXPECT_EQ(type.realProductType(false).logRecord(), second.type().logRecord());
+  EXPECT_THAT(second.type().logRecord()->range, FieldsAre(4, 9));
+  EXPECT_NE(type.realProductType(true).logRecord(), second.type().logRecord());
+  EXPECT_EQ(type.productTypes().size(), 2);
+}
+
 TEST(RangeLog, ValuesOutliveTheirBlock) {
   std::optional<KorvStruct> block(std::in_place);
   const Handle x = scalar(*block, logging("x", 0), 3);

@@ -53,7 +53,7 @@ struct FloatingPointSums {
 struct FixedPointSums {
   ConvCorrSpecs specs;
 
-  Fixed zero() const { return Fixed(specs.accumulator); }
+  Fixed zero() const { return Fixed(specs.accumulator).assign(0); }
   Fixed output(const Fixed& value) const { return Fixed(specs.output).assign(value); }
   static Fixed square(const Fixed& x) { return x.norm(); }
 
@@ -75,12 +75,11 @@ Array<TOut> convCorr(const Sums& sums, const ConvCorrSettings& settings, const A
     for (const auto& value : values) energy += sums.square(value);
     return energy;
   };
-  const TOut kernelEnergy = energyOf(kernel.values);
   const Padded<TIn> padded{input, settings.pad, padValue};
   return filter(padded, kernel.dims, settings.mode, untouched, [&](const auto& samples) {
     TOut sum = sums.zero();
     for (std::size_t i = 0; i < samples.size(); ++i) sum += samples[i] * weights[i];
-    if (settings.norm != NH::NormEnum::Plain) sum = sums.normalise(sum, energyOf(samples), kernelEnergy);
+    if (settings.norm != NH::NormEnum::Plain) sum = sums.normalise(sum, energyOf(samples), energyOf(kernel.values));
     return sums.output(sum);
   });
 }
@@ -91,14 +90,18 @@ Array<TOut> separable(const Sums& sums, const ConvCorrSettings& settings, Array<
                       const Array<TIn>& input, const TIn& padValue, const TOut& untouched, AsPadValue asPadValue) {
   column.dims = {static_cast<int>(column.values.size()), 1};
   row.dims = {1, static_cast<int>(row.values.size())};
-  TOut rowPadValue = sums.output(sums.zero());
-  if (!column.values.empty()) {
-    rowPadValue = sums.output(TOut(column.values[0]));
-    for (std::size_t i = 1; i < column.values.size(); ++i) rowPadValue += column.values[i];
-    rowPadValue = sums.output(rowPadValue * padValue);
-  }
+  const auto rowPadValue = [&] {
+    if (column.values.empty()) return sums.output(sums.zero());
+    TOut sum = sums.output(TOut(column.values[0]));
+    for (std::size_t i = 1; i < column.values.size(); ++i) sum += column.values[i];
+    return sums.output(sum * padValue);
+  };
+  // Where no constant pad is read, none is formed, and any value will do.
+  using RowPadValue = decltype(asPadValue(rowPadValue()));
+  const bool readsPadValue = settings.pad == NH::PadTypeEnum::Constant && settings.mode != NH::OutputModeEnum::Valid;
+  const RowPadValue rowPad = readsPadValue ? asPadValue(rowPadValue()) : RowPadValue(padValue);
   const Array<TOut> between = convCorr(sums, settings, column, input, padValue, untouched);
-  return convCorr(sums, settings, row, between, asPadValue(rowPadValue), untouched);
+  return convCorr(sums, settings, row, between, rowPad, untouched);
 }
 
 }  // namespace reference

@@ -46,7 +46,12 @@ class FixptArray {
         spec_(spec),
         count_(array.values.size()),
         bytes_(count_ * reference::elementBytes(spec)) {
-    for (std::size_t i = 0; i < count_; ++i) reference::Fixed(spec).assign(array.values[i]).store(storage(), i);
+    write(array);
+  }
+
+  /// Puts other values of the same count in the same storage.
+  void write(const Array<reference::Fixed>& array) {
+    for (std::size_t i = 0; i < count_; ++i) reference::Fixed(spec_).assign(array.values.at(i)).store(storage(), i);
   }
 
   int nDims() const { return static_cast<int>(dims.size()); }

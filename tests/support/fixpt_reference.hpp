@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstring>
 #include <korvin/fixpt_type.hpp>
+#include <map>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace reference {
@@ -87,12 +89,42 @@ inline korvin::FixptSpec productSpec(const korvin::FixptSpec& owner, bool bothCo
   return spec;
 }
 
-/// One fixed-point number. `=` copies the type too; assign() converts into the type that the number has.
+/// While one lives, the least and the greatest value that numbers of a type with `logRange` are assigned, by the name
+/// of the type: what a run's range logs hold if they miss nothing. Both parts of a complex number count.
+class RangeRecording {
+ public:
+  using Ranges = std::map<std::string, std::pair<double, double>>;
+
+  RangeRecording() : outer_(current()) { current() = this; }
+  RangeRecording(const RangeRecording&) = delete;
+  ~RangeRecording() { current() = outer_; }
+
+  static void note(const korvin::FixptSpec& spec, const Rational& value) {
+    if (!spec.logRange || current() == nullptr) return;
+    const auto x = static_cast<double>(value);
+    const auto [range, isNew] = current()->ranges_.try_emplace(spec.name, x, x);
+    range->second = {std::min(range->second.first, x), std::max(range->second.second, x)};
+  }
+
+  [[nodiscard]] const Ranges& ranges() const { return ranges_; }
+
+ private:
+  static RangeRecording*& current() {
+    static thread_local RangeRecording* recording = nullptr;
+    return recording;
+  }
+
+  RangeRecording* outer_;
+  Ranges ranges_;
+};
+
+/// One fixed-point number. `=` copies the type too; assign() converts into the type that the number has, and is what
+/// a RangeRecording sees.
 class Fixed {
  public:
   /// The number re + i·im, quantised.
   explicit Fixed(korvin::FixptSpec spec, const Rational& re = 0, const Rational& im = 0) : spec_(std::move(spec)) {
-    assign(re, im);
+    quantiseInto(re, im);
   }
 
   /// Element `index` of raw, little-endian storage.
@@ -125,8 +157,9 @@ class Fixed {
   [[nodiscard]] bool isZero() const { return storedRe_ == 0 && storedIm_ == 0; }
 
   Fixed& assign(const Rational& real, const Rational& imag = 0) {
-    storedRe_ = quantise(spec_, real);
-    storedIm_ = spec_.isComplex ? quantise(spec_, imag) : 0;
+    quantiseInto(real, imag);
+    RangeRecording::note(spec_, re());
+    if (spec_.isComplex) RangeRecording::note(spec_, im());
     return *this;
   }
   Fixed& assign(const Fixed& other) { return assign(other.re(), other.im()); }
@@ -143,7 +176,7 @@ class Fixed {
     if (b.isZero()) {
       storedRe_ = endOfRange(a.storedRe_);
       storedIm_ = spec_.isComplex ? endOfRange(a.storedIm_) : 0;
-      return *this;
+      return assign(re(), im());
     }
     const Rational scale = b.squaredMagnitude();
     return assign((a.re() * b.re() + a.im() * b.im()) / scale, (a.im() * b.re() - a.re() * b.im()) / scale);
@@ -167,7 +200,9 @@ class Fixed {
     return product.assignProduct(*this, other);
   }
 
-  [[nodiscard]] Fixed norm() const { return Fixed(productSpec(spec_, spec_.isComplex, false), squaredMagnitude()); }
+  [[nodiscard]] Fixed norm() const {
+    return Fixed(productSpec(spec_, spec_.isComplex, false)).assign(squaredMagnitude());
+  }
 
   bool operator<(const Fixed& other) const { return lead(other) < 0; }
   bool operator>(const Fixed& other) const { return lead(other) > 0; }
@@ -184,6 +219,11 @@ class Fixed {
   }
 
  private:
+  void quantiseInto(const Rational& real, const Rational& imag) {
+    storedRe_ = quantise(spec_, real);
+    storedIm_ = spec_.isComplex ? quantise(spec_, imag) : 0;
+  }
+
   [[nodiscard]] Rational step() const { return powerOfTwo(-spec_.fractionLength); }
 
   [[nodiscard]] Integer endOfRange(const Integer& sign) const {

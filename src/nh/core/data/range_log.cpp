@@ -1,17 +1,22 @@
 #include "nh/core/data/range_log.hpp"
 
 namespace NH {
+namespace {
+
+// Goes by the type rather than the value's own work spaces: the type's products include those of values that are gone,
+// such as the handles that a second set-up replaced.
+void logTypeMinMax(const QEMFixpt::QEMDataAttributesHandle& type, korvin::FixptLogMap& logMap, bool logSelf) {
+  for (const auto& product : type.productTypes()) logTypeMinMax(product, logMap, true);
+  if (!logSelf) return;
+  fxpBlockProperties* record = type.logRecord();
+  const auto [entry, isNew] = logMap.emplace(type.name(), record);
+  if (!isNew) fxpLogUpdateMinMax(entry->second, record);
+}
+
+}  // namespace
 
 void logFixptMinMax(const QEMFixpt::Fixpt& value, korvin::FixptLogMap& logMap, bool logSelf) {
-  const auto workSpaces = value.workSpaces();
-  for (std::size_t i = 0; i < workSpaces.size(); ++i) {
-    const bool isTheHosts = i + 1 == workSpaces.size();
-    if (workSpaces[i] != nullptr) logFixptMinMax(*workSpaces[i], logMap, !isTheHosts);
-  }
-  fxpBlockProperties* record = value.type().logRecord();
-  if (!logSelf || record == nullptr) return;
-  const auto [entry, isNew] = logMap.emplace(value.type().name(), record);
-  if (!isNew) fxpLogUpdateMinMax(entry->second, record);
+  logTypeMinMax(value.type(), logMap, logSelf);
 }
 
 void saveFixptLogs(const korvin::FixptLogMap& logMap) {

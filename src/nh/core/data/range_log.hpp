@@ -5,7 +5,7 @@
 
 namespace NH {
 
-/// Enters the logs of the value's work spaces into the map and, with `logSelf`, its own.
+/// Enters the logs of the product types of the value's type into the map, and with `logSelf` that of the type itself.
 void logFixptMinMax(const QEMFixpt::Fixpt& value, korvin::FixptLogMap& logMap, bool logSelf);
 
 /// Hands every entry to the host.
