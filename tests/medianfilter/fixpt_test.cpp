@@ -28,6 +28,9 @@ FixptSpec lossySpec(const char* name, int wordLength, int fractionLength, Roundi
   return spec;
 }
 
+/// Also compares the saved ranges with those of the values that the definition computes. The input's type is the
+/// caller's, whose range the filter does not save. Set-up gives the result of a window that is not read, 0, to a value
+/// of the output's type, and an even window on an edge first clears the mean.
 void expectTheDefinition(const MedianTypes& types, const FixptSpec& sampleSpec) {
   const Shape shapes[] = {{{3, 2}, {1, 1}}, {{5, 4}, {3, 3}}, {{4, 4}, {2, 3}}, {{2, 2}, {5, 2}}, {{3, 3, 2}, {1, 2}}};
   std::mt19937 random(1);
@@ -35,8 +38,16 @@ void expectTheDefinition(const MedianTypes& types, const FixptSpec& sampleSpec) 
     forEachPadAndMode(shape, [&](const MedianOptions& options) {
       const auto input = randomArray(sampleSpec, shape.input, random);
       const Fixed pad = randomArray(sampleSpec, {1}, random).values[0];
-      EXPECT_THAT(FixptMedianFilterDriver(options, types, input, pad).run(),
+      FixptMedianFilterDriver driver(options, types, input, pad);
+      const Array<Fixed> output = driver.run();
+      reference::RangeRecording recording;
+      Fixed(types.output).assign(0);
+      if (countOf(shape.window) % 2 == 0 && options.mode != OutputModeEnum::Valid) Fixed(types.accumulator).assign(0);
+      EXPECT_THAT(output,
                   SameBits(reference::medianFilter({input, options.pad, pad}, shape.window, options.mode, types)));
+      Ranges computed = recording.ranges();
+      computed.erase(types.input.name);
+      EXPECT_EQ(asPairs(driver.finish()), computed);
     });
   }
 }
@@ -48,10 +59,11 @@ TEST(FixptMedian, MatchesASort) {
 
 // The input type wraps, so the order is wrong unless the samples are converted before they are compared.
 TEST(FixptMedian, ConvertsToTheInputTypeThenTheAccumulatorsThenTheOutputs) {
-  expectTheDefinition({lossySpec("in", 9, 4, Rounding::Zero, Overflow::Wrap),
-                       lossySpec("out", 8, 2, Rounding::Ceiling, Overflow::Saturate),
-                       lossySpec("acc", 8, 3, Rounding::Nearest, Overflow::Saturate)},
-                      exactSpec("samples", 12, 6));
+  const MedianTypes types{lossySpec("in", 9, 4, Rounding::Zero, Overflow::Wrap),
+                          lossySpec("out", 8, 2, Rounding::Ceiling, Overflow::Saturate),
+                          lossySpec("acc", 8, 3, Rounding::Nearest, Overflow::Saturate)};
+  expectTheDefinition(types, exactSpec("samples", 12, 6));
+  expectTheDefinition(withAll(types, &FixptSpec::logRange), exactSpec("samples", 12, 6));
 }
 
 TEST(FixptMedian, OrdersComplexValuesByMagnitudeAndLoggingOnesByTheirRoundedNorm) {
@@ -87,8 +99,9 @@ TEST(FixptMedian, FormsTheMeanInTheAccumulatorType) {
   }
 }
 
-// The output type's range always holds 0, which set-up gives to the result of windows that are not read.
-TEST(FixptMedian, LogsTheOutputAndForEvenWindowsTheMean) {
+// The output type's range always holds 0, which set-up gives to the result of windows that are not read. Every result
+// passes through the accumulator's type.
+TEST(FixptMedian, LogsTheOutputTheAccumulatorAndForEvenWindowsTheMean) {
   const struct {
     int window;
     OutputModeEnum mode;
@@ -96,8 +109,8 @@ TEST(FixptMedian, LogsTheOutputAndForEvenWindowsTheMean) {
   } cases[] = {
       {2, OutputModeEnum::Valid, {{"acc", {10, 61}}, {"out", {0, 30.5}}}},
       {2, OutputModeEnum::Same, {{"acc", {0, 82}}, {"out", {0, 41}}}},  // A window on the edge clears the mean first.
-      {3, OutputModeEnum::Valid, {{"out", {0, 20}}}},
-      {3, OutputModeEnum::Same, {{"out", {0, 41}}}},
+      {3, OutputModeEnum::Valid, {{"acc", {20, 20}}, {"out", {0, 20}}}},
+      {3, OutputModeEnum::Same, {{"acc", {10, 41}}, {"out", {0, 41}}}},
   };
   const MedianTypes types = withAll(exactTypes(), &FixptSpec::logRange);
   for (const auto& [window, mode, expected] : cases) {

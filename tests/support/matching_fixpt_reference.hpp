@@ -12,6 +12,9 @@ inline Fixed metricOf(AlgorithmModeEnum metric, const Array<Fixed>& wanted,
   const auto minus = [&](const Fixed& a, const Fixed& b) -> Fixed { return rounded(a) -= b; };
   const auto distance = [&](const Fixed& g, const Fixed& t) { return g > t ? minus(g, t) : minus(t, g); };
   Fixed value(accumulator);
+  // A window that is read has a sample for each element of the template.
+  const bool readsWindow = !samples.empty() || wanted.values.empty();
+  if (metric != AlgorithmModeEnum::MaxAD && readsWindow) value.assign(0);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Fixed &g = samples[i], &t = wanted.values[i];
     if (metric == AlgorithmModeEnum::SAD) {
@@ -25,23 +28,27 @@ inline Fixed metricOf(AlgorithmModeEnum metric, const Array<Fixed>& wanted,
       value += g * wanted.values[samples.size() - 1 - i];
     }
   }
-  return value;
+  return rounded(value);  // Every position's value passes through the accumulator's type, read or not.
 }
 
 inline Fixed metricOf(AlgorithmModeEnum metric, const Array<bool>& wanted,
                       const boost::container::vector<bool>& samples, const korvin::FixptSpec& accumulator) {
+  const Fixed rounded(accumulator);
   if (metric == AlgorithmModeEnum::MaxAD) {
-    return Fixed(accumulator, std::equal(samples.begin(), samples.end(), wanted.values.begin()) ? 0 : 1);
+    return Fixed(rounded).assign(std::equal(samples.begin(), samples.end(), wanted.values.begin()) ? 0 : 1);
   }
   const bool isDistance = metric == AlgorithmModeEnum::SAD || metric == AlgorithmModeEnum::SSD;
   Fixed count(accumulator);
+  if (!samples.empty() || wanted.values.empty()) count.assign(0);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (isDistance ? samples[i] != wanted.values[i] : samples[i] && wanted.values[samples.size() - 1 - i]) {
       count.assign(count.re() + 1);
     }
   }
-  return count;
+  return Fixed(rounded).assign(count);
 }
+
+inline Fixed zeroLike(const Fixed& value) { return Fixed(value.spec()).assign(0); }
 
 /// One step on logical or fixed-point data.
 template <class T>

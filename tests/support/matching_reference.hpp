@@ -114,6 +114,12 @@ inline std::array<Span, 3> bandsOf(const Matching& matching, std::size_t d) {
   return bands;
 }
 
+/// A zero of the same type, that no window gave.
+template <class T>
+T zeroLike(const T& /*value*/) {
+  return T{};
+}
+
 template <class ValueAt>
 std::vector<int> bestMatch(const Matching& matching, ValueAt valueAt) {
   const bool coversNothing = countOf(metricDims(matching)) == 0;
@@ -171,7 +177,7 @@ void match(const Matching& matching, const Array<TImage>& image, MetricOf metric
 
   outputs.nhoodValid = !roiIsEmpty;
   if (roiIsEmpty) {
-    for (TOut& value : outputs.nhoodMetric.values) value = toOutput(metricOf(boost::container::vector<TImage>()));
+    for (TOut& value : outputs.nhoodMetric.values) value = zeroLike(value);
     return;
   }
   const auto around = [&](std::size_t d) {

@@ -53,9 +53,16 @@ void expectTheDefinition(const Matching& matching, const MatchingSpecs& specs, c
                          const Array<T>& image) {
   Match<Fixed> actual(matching, Fixed(specs.output, 2), true);
   Match<Fixed> expected = actual;
-  MatchingHost{specs}.run(matching, wanted, image, actual);
+  MatchingHost host{specs};
+  host.run(matching, wanted, image, actual);
+  reference::RangeRecording recording;
+  Fixed(specs.output).assign(0);  // At set-up, the result of a window that is not read.
   reference::match(matching, wanted, image, specs.accumulator, specs.output, expected);
   expectSame(actual, expected);
+  Ranges computed = recording.ranges();
+  computed.erase(specs.input.name);
+  computed.erase(specs.filter.name);
+  EXPECT_EQ(asPairs(host.block.savedRanges), computed);
 }
 
 TEST(FixedPointMatching, MatchesTheDefinitionRoundingByRounding) {
@@ -116,12 +123,13 @@ TEST(FixedPointMatching, SavesTheRangesOfItsWorkingValuesAndResults) {
             (Ranges{{"sum", {-2, 13}}, {"metric", {0, 8}}}));
 }
 
-TEST(LogicalMatching, SavesTheRangeOfTheAccumulatorOnlyWhereItCounts) {
+TEST(LogicalMatching, SavesTheRangesOfItsCountsAndResults) {
   const Array<bool> wanted({2}, {true, false}), image({3}, {false, true, true});
   EXPECT_EQ(rangesSavedBy(TMModeEnum::MetricMatrix, AlgorithmModeEnum::SSD, wanted, image),
             (Ranges{{"sum", {0, 2}}, {"metric", {0, 2}}}));
+  // MaxAD counts nothing, but each window's result passes through the accumulator's type.
   EXPECT_EQ(rangesSavedBy(TMModeEnum::MetricMatrix, AlgorithmModeEnum::MaxAD, wanted, image),
-            (Ranges{{"metric", {0, 1}}}));
+            (Ranges{{"metric", {0, 1}}, {"sum", {1, 1}}}));
 }
 
 class FixedPointHandles : public testing::Test {

@@ -30,11 +30,14 @@ class MedianFilterAlgorithm
       this->allocator_.allocate(gathered_, count(), "input");
       capacity_ = count();
     }
-    if (mode == setupModeT::Finish && takesMean()) logRange(this->allocator_, mean_.get());
+    if (mode != setupModeT::Finish) return;
+    if (takesMean()) logRange(this->allocator_, mean_.get());
+    // The samples have the input's type, whose own range is the caller's, but complex ones are compared by their norms.
+    logRange(this->allocator_, gathered_.data(), /*logSelf=*/false);
   }
 
   void edgeMetricAt(Position first, Value& result) {
-    setZero(*mean_);  // No result depends on this, but a fixed-point range log shows it.
+    if (takesMean()) setZero(*mean_);  // No result depends on this, but a fixed-point range log shows it.
     Base::edgeMetricAt(first, result);
   }
 
