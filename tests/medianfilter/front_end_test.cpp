@@ -103,6 +103,7 @@ TEST(MedianFrontEnd, RejectsOptionsAndExtentsThatHaveNoMeaning) {
   expectRejected({{3, 3, 2}}, {4, 4, 2}, "the window's extents[2] is 2");
   expectRejected({{3, 3}, PadTypeEnum::Circular, OutputModeEnum::Full}, {0, 4}, "the input's element count is 0");
   EXPECT_THROW(Driver({{65536, 65536}}, image({4, 4})).setup(), NH::SizeOverflow);
+  EXPECT_THROW(Driver({{3, 3}}, image(Dims(14, 1))), NH::SizeOverflow);
 }
 
 TEST(MedianFrontEnd, WritesNothingOnAnErrorAndWorksOnceItIsPutRight) {

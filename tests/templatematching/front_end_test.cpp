@@ -54,6 +54,11 @@ TEST_F(MatchingFrontEnd, RejectsArgumentsWithoutMeaningBySetUp) {
   }
 }
 
+TEST_F(MatchingFrontEnd, OverflowsWithMoreThan13Dimensions) {
+  EXPECT_NO_THROW(MatchingDriver<double>(block, {Dims(13, 1), {4, 4}}));
+  EXPECT_THROW(MatchingDriver<double>(block, {Dims(14, 1), {4, 4}}), NH::SizeOverflow);
+}
+
 TEST_F(MatchingFrontEnd, RejectsCallsOutOfOrder) {
   MatchingDriver<double> driver(block, withROI(kWithNeighbourhood));
   EXPECT_THAT([&] { driver.filter.computeOutputs(); }, ThrowsMessage<std::logic_error>(HasSubstr("before the set-up")));
