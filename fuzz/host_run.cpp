@@ -148,18 +148,21 @@ Errors HostRun::paddingErrors(const Dims& window, const Dims& input) const {
 
 bool HostRun::readsExtents(setupModeT mode) const { return mode == setupModeT::Bind || mode == setupModeT::Resize; }
 
-/// For a call in which the filter takes `extents` over.
+/// For a call in which the filter takes `extents` over. One that lacks a type reads them and checks nothing more, so it
+/// takes over any that it can read.
 Verdict HostRun::reshapingVerdict(const Extents& extents) {
   const Errors errors = extentErrors(extents);
-  if (errors == 0) taken_ = extents;
-  if (lacksType()) return {readingErrors(extents), errors};
+  const Errors checked = lacksType() ? readingErrors(extents) : errors;
+  if (checked == 0) taken_ = extents;
+  if (lacksType()) return {checked, errors};
   return {errors | errorIf(!padValue_->isReachable(), kInvalidArgument)};
 }
 
 // Calls
 
 bool HostRun::start() {
-  trace("pad ", static_cast<int>(pad_), ", output mode ", static_cast<int>(mode_), ", re-set-up ", reSetupEachStep_);
+  trace("pad ", static_cast<int>(pad_), ", output mode ", static_cast<int>(mode_), ", re-set-up ", reSetupEachStep_,
+        ", lacks a type ", lacksType());
   choices_.forceInstructionSet();
   korvin::setPreference("UseIPPL", choices_.oneIn(3));
   korvin::setWarningSink([](std::string_view, std::string_view text) { finding("the host was warned: ", text); });

@@ -128,7 +128,7 @@ class HostRun {
   bool hasLogMap_ = false;
   bool hasWorkVectors_ = false;
   Extents builtWith_;
-  Extents taken_;        // The last legal extents that the filter has read.
+  Extents taken_;        // The last extents that the filter has read and accepted.
   bool isStale_ = true;  // It is to read them again before it steps.
 
  protected:

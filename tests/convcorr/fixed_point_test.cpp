@@ -178,6 +178,54 @@ TEST(FixptConvCorr, AnUnregisteredTypeIsReportedAndNothingIsWritten) {
   check(2, large.data(), 2, large.data(), 1, inputDims, pad, mode, algorithm, everyStep);
 }
 
+// A set-up with an extent that cannot be read, then extents that can be read but have no meaning. A filter that lacks a
+// data type reads them, and refuses only what it cannot read; it checks nothing else, and its steps write nothing.
+TEST(FixptConvCorr, LackingATypeRefusesOnlyTheExtentsThatItCannotRead) {
+  Driver driver = smallDriver({PadTypeEnum::Circular, OutputModeEnum::Full});
+  const auto& [pad, mode, algorithm, norm, everyStep] = driver.settings;
+  int* const kernelDims = driver.kernel.dims.data();
+  int& inputExtent = driver.input.dims[0];
+  const auto rejects = [](const std::string& message) {
+    return testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr(message));
+  };
+  const auto check = [&](bool lacksType, auto&&... arguments) {
+    SCOPED_TRACE(lacksType ? "lacking a type" : "with every type");
+    inputExtent = 3;
+    driver.block.errorStatus = nullptr;
+    driver.filter = std::make_unique<Driver::Filter>(&driver.block, 1, kernelDims, 1, &inputExtent, arguments...);
+    korvin::createWorkVectors(driver.block, *driver.filter->getAllocator());
+    const auto resize = [&] { driver.filter->setup(NH::setupModeT::Resize); };
+    const auto step = [&] { driver.step(); };
+    inputExtent = -1;
+    EXPECT_THAT([&] { driver.setUp(); }, rejects("inputDims[0] is -1"));
+
+    inputExtent = 0;
+    if (!lacksType) {
+      EXPECT_THAT(resize, rejects("the input's element count is 0"));
+      EXPECT_THAT(step, rejects("the input's element count is 0"));
+    } else {
+      EXPECT_NO_THROW(resize());
+      EXPECT_NO_THROW(step());
+    }
+    EXPECT_THAT(driver.output->read().values, testing::Each(driver.untouched));
+
+    inputExtent = -1;
+    EXPECT_THAT(resize, rejects("inputDims[0] is -1"));
+    EXPECT_THAT(step, rejects("inputDims[0] is -1"));
+    if (lacksType) {
+      EXPECT_STREQ(driver.block.errorStatus, "AllocatorSFun: specified type name was not registered");
+    } else {
+      EXPECT_EQ(driver.block.errorStatus, nullptr);
+    }
+  };
+  check(false, pad, mode, algorithm, NormEnum::Normalized, everyStep, driver.inputType, driver.outputType,
+        driver.filterType, driver.accumulatorType, driver.sqrtType);
+  // A normalised sum needs the type of its root.
+  check(true, pad, mode, algorithm, NormEnum::Normalized, everyStep, driver.inputType, driver.outputType,
+        driver.filterType, driver.accumulatorType);
+  check(true, pad, mode, algorithm, norm, everyStep);
+}
+
 // The sanitizers see a value that is freed twice or never.
 TEST(FixptConvCorr, OwnsEveryValueThatItIsHandedExactlyOnce) {
   Driver driver = smallDriver({PadTypeEnum::Constant});

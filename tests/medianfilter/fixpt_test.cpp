@@ -166,4 +166,51 @@ TEST_F(FixptMedianFrontEnd, WithoutDataTypesTellsTheHostAndWritesNothing) {
   EXPECT_TRUE(driver.finish().empty());
 }
 
+// The calls of an input that the fuzz target found: a set-up with an extent that cannot be read, then extents that can
+// be read but have no meaning. A filter without its data types reads them, and refuses only what it cannot read; it
+// checks nothing else, and its steps write nothing.
+TEST(FixptMedian, WithoutDataTypesRefusesOnlyTheExtentsThatItCannotRead) {
+  const MedianTypes types = exactTypes();
+  for (const bool hasTypes : {true, false}) {
+    SCOPED_TRACE(hasTypes ? "with data types" : "without data types");
+    FixptMedianFilterDriver driver({{5, 0}, PadTypeEnum::Constant, OutputModeEnum::Full}, types,
+                                   Array({1, 7}, Fixed(types.input, 1)), Fixed(types.input, 3));
+    const auto setExtents = [&](const Dims& window, const Dims& input) {
+      std::copy(window.begin(), window.end(), driver.window.begin());
+      std::copy(input.begin(), input.end(), driver.input.dims.begin());
+    };
+    const auto resize = [&] { driver.filter->setup(NH::setupModeT::Resize); };
+    const auto rejects = [](const std::string& message) {
+      return testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr(message));
+    };
+    setExtents({1, 4}, {2, -1});
+    if (!hasTypes) {
+      driver.filter.emplace(&driver.block, 2, driver.window.data(), 2, driver.input.dims.data(), PadTypeEnum::Constant,
+                            OutputModeEnum::Full, false);
+      korvin::createWorkVectors(driver.block, *driver.filter->getAllocator());
+    }
+    const Array<Fixed> untouched = driver.output.read();
+    EXPECT_THAT([&] { driver.setup(); }, rejects("dimsInput[1] is -1"));
+
+    setExtents({5, 0}, {1, 7});
+    if (hasTypes) {
+      EXPECT_THAT(resize, rejects("the window's element count is 0"));
+      EXPECT_THAT([&] { driver.step(); }, rejects("the window's element count is 0"));
+    } else {
+      EXPECT_NO_THROW(resize());
+      EXPECT_THAT(driver.step(), SameBits(untouched));
+    }
+    EXPECT_THAT(driver.output.read(), SameBits(untouched));
+
+    setExtents({5, 0}, {-1, 7});
+    EXPECT_THAT(resize, rejects("dimsInput[0] is -1"));
+    EXPECT_THAT([&] { driver.step(); }, rejects("dimsInput[0] is -1"));
+    if (hasTypes) {
+      EXPECT_EQ(driver.block.errorStatus, nullptr);
+    } else {
+      EXPECT_STREQ(driver.block.errorStatus, "AllocatorSFun: specified type name was not registered");
+    }
+  }
+}
+
 }  // namespace

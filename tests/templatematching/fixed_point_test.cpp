@@ -221,4 +221,44 @@ TEST_F(FixedPointHandles, WithoutDataTypesAStepWritesNothing) {
   }
 }
 
+// A set-up with an extent that cannot be read, then extents that can be read but have no meaning. A filter without its
+// data types reads them, and refuses only what it cannot read; it checks nothing else, and its steps write nothing.
+TEST_F(FixedPointHandles, WithoutDataTypesRefusesOnlyTheExtentsThatItCannotRead) {
+  Matching matching = asked(TMModeEnum::MetricMatrix);
+  matching.templateDims = {2, 1, 1};
+  matching.imageDims = {3, 1, -1};
+  const auto rejects = [](const std::string& message) {
+    return ThrowsMessage<std::invalid_argument>(HasSubstr(message));
+  };
+  const auto check = [&](MatchingDriver<Fixpt>& driver, bool hasTypes) {
+    SCOPED_TRACE(hasTypes ? "with data types" : "without data types");
+    const auto resize = [&] { driver.filter.setup(NH::setupModeT::Resize); };
+    const auto step = [&] { driver.filter.computeOutputs(); };
+    EXPECT_THAT([&] { setUp(driver); }, rejects("imageDims[2] is -1"));
+
+    driver.matching.imageDims[2] = 1;
+    driver.matching.templateDims[2] = 2;
+    if (hasTypes) {
+      EXPECT_THAT(resize, rejects("the window's extents[2] is 2"));
+      EXPECT_THAT(step, rejects("the window's extents[2] is 2"));
+    } else {
+      EXPECT_NO_THROW(resize());
+      EXPECT_NO_THROW(step());
+    }
+    expectNothingWritten();
+
+    driver.matching.imageDims[0] = -1;
+    EXPECT_THAT(resize, rejects("imageDims[0] is -1"));
+    EXPECT_THAT(step, rejects("imageDims[0] is -1"));
+  };
+  {
+    auto driver = host.build<Fixpt>(matching);
+    check(driver, /*hasTypes=*/true);
+    EXPECT_EQ(host.block.errorStatus, nullptr);
+  }
+  MatchingDriver<Fixpt> driver(host.block, matching);
+  check(driver, /*hasTypes=*/false);
+  EXPECT_STREQ(host.block.errorStatus, "AllocatorSFun: specified type name was not registered");
+}
+
 }  // namespace
