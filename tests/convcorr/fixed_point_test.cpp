@@ -120,11 +120,19 @@ TEST(FixptConvCorr, SavesTheRangeOfEveryValueThatItComputesAndOfNoOther) {
       for (const auto norm : {NormEnum::Plain, NormEnum::Normalized}) {
         if (separable && norm == NormEnum::Normalized) continue;
         forEachSetting(norm, [&](const ConvCorrSettings& settings) {
-          Driver driver(settings, specs, randomArray(specs.filter, {2, 3}, random),
-                        randomArray(specs.input, {4, 3}, random),
-                        separable ? std::optional(randomArray(specs.filter, {2}, random)) : std::nullopt);
-          const auto [saved, computed] = savedAndComputed(driver, [&](auto step) { driver.setUp(), step(); });
-          EXPECT_EQ(saved, computed) << settings << (separable ? ", separable" : "");
+          // Some outputs without values, an empty input, and a kernel that takes a padded copy of the input.
+          const std::pair<Dims, Dims> shapes[] = {
+              {{2, 3}, {4, 3}}, {{2, 3}, {1, 3}}, {{2, 2}, {0, 3}}, {{11, 12}, {3, 2}}};
+          for (const auto& [kernelDims, inputDims] : shapes) {
+            if (settings.pad != PadTypeEnum::Constant && countOf(inputDims) == 0) continue;
+            Driver driver(settings, specs, randomArray(specs.filter, kernelDims, random),
+                          randomArray(specs.input, inputDims, random),
+                          separable ? std::optional(randomArray(specs.filter, {2}, random)) : std::nullopt);
+            const auto [saved, computed] = savedAndComputed(driver, [&](auto step) { driver.setUp(), step(); });
+            EXPECT_EQ(saved, computed) << settings << (separable ? ", separable" : "") << ", kernel "
+                                       << testing::PrintToString(kernelDims) << ", input "
+                                       << testing::PrintToString(inputDims);
+          }
         });
       }
     }
@@ -142,6 +150,17 @@ TEST(FixptConvCorr, KeepsTheRangesOfPadValuesAndOfTheHandlesThatItLetGo) {
   const auto [padded, computedPadded] = savedAndComputed(driver, [&](auto step) { driver.setUp(), step(); });
   EXPECT_EQ(padded.at("in product"), std::pair(-5.0, 3.0));
   EXPECT_EQ(padded, computedPadded);
+
+  // The input's values have a type of their own, like the filter's input type but not that one.
+  Driver apart({PadTypeEnum::Constant}, specs, numbers(specs.filter, {1, 1, 1}), numbers(specs.input, {1, 2, 3}));
+  apart.padValue.write(numbers(specs.input, {-5}));
+  FixptArray input(korvin::fixptType(apart.block, specs.input), specs.input, apart.input.read());
+  const auto [separate, computedSeparate] = savedAndComputed(apart, [&](auto step) {
+    apart.filter->setup(apart.kernel.newHandle(), input.newHandle(), apart.output->newHandle(),
+                        apart.padValue.newHandle(), false);
+    step();
+  });
+  EXPECT_EQ(separate, computedSeparate);
 
   // The handles of the first set-up, and then its pad value, are freed before the end.
   Driver replaced({PadTypeEnum::Constant}, specs, numbers(specs.filter, {1, 1, 1}),

@@ -42,7 +42,8 @@ void expectTheDefinition(const MedianTypes& types, const FixptSpec& sampleSpec) 
       const Array<Fixed> output = driver.run();
       reference::RangeRecording recording;
       Fixed(types.output).assign(0);
-      if (countOf(shape.window) % 2 == 0 && options.mode != OutputModeEnum::Valid) Fixed(types.accumulator).assign(0);
+      const bool hasEdgeWindows = options.mode != OutputModeEnum::Valid && countOf(shape.input) > 0;
+      if (countOf(shape.window) % 2 == 0 && hasEdgeWindows) Fixed(types.accumulator).assign(0);
       EXPECT_THAT(output,
                   SameBits(reference::medianFilter({input, options.pad, pad}, shape.window, options.mode, types)));
       Ranges computed = recording.ranges();

@@ -1,6 +1,8 @@
 // Convolution and correlation by their definitions.
 #pragma once
 
+#include <optional>
+
 #include "support/fixpt_reference.hpp"
 #include "support/window_reference.hpp"
 
@@ -43,8 +45,10 @@ struct FloatingPointSums {
     }
   }
 
-  T normalise(const T& sum, const T& windowEnergy, const T& kernelEnergy) const {
-    const T divisor = T(std::sqrt(std::real(windowEnergy))) * T(std::sqrt(std::real(kernelEnergy)));
+  T root(const T& energy) const { return T(std::sqrt(std::real(energy))); }
+
+  T normalise(const T& sum, const T& windowEnergy, const T& kernelRoot) const {
+    const T divisor = root(windowEnergy) * kernelRoot;
     return divisor == T{} ? T{} : sum / divisor;
   }
 };
@@ -57,9 +61,10 @@ struct FixedPointSums {
   Fixed output(const Fixed& value) const { return Fixed(specs.output).assign(value); }
   static Fixed square(const Fixed& x) { return x.norm(); }
 
-  Fixed normalise(const Fixed& sum, const Fixed& windowEnergy, const Fixed& kernelEnergy) const {
-    const auto root = [&](const Fixed& energy) { return Fixed(specs.sqrt).assignSqrt(energy); };
-    const Fixed divisor = zero().assign(root(windowEnergy) * root(kernelEnergy));
+  Fixed root(const Fixed& energy) const { return Fixed(specs.sqrt).assignSqrt(energy); }
+
+  Fixed normalise(const Fixed& sum, const Fixed& windowEnergy, const Fixed& kernelRoot) const {
+    const Fixed divisor = zero().assign(root(windowEnergy) * kernelRoot);
     return divisor.isZero() ? zero() : zero().assignQuotient(sum, divisor);
   }
 };
@@ -75,11 +80,14 @@ Array<TOut> convCorr(const Sums& sums, const ConvCorrSettings& settings, const A
     for (const auto& value : values) energy += sums.square(value);
     return energy;
   };
+  // The kernel's norm is formed once a step, whether or not a window needs it.
+  std::optional<TOut> kernelRoot;
+  if (settings.norm != NH::NormEnum::Plain) kernelRoot = sums.root(energyOf(kernel.values));
   const Padded<TIn> padded{input, settings.pad, padValue};
   return filter(padded, kernel.dims, settings.mode, untouched, [&](const auto& samples) {
     TOut sum = sums.zero();
     for (std::size_t i = 0; i < samples.size(); ++i) sum += samples[i] * weights[i];
-    if (settings.norm != NH::NormEnum::Plain) sum = sums.normalise(sum, energyOf(samples), energyOf(kernel.values));
+    if (kernelRoot) sum = sums.normalise(sum, energyOf(samples), *kernelRoot);
     return sums.output(sum);
   });
 }

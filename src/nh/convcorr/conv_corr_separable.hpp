@@ -42,7 +42,6 @@ class ConvCorrSeparable final : public AnyCorrelation {
       std::transform(filtered.dims.begin(), filtered.dims.end(), intermediateDims_.begin(),
                      [](Index extent) { return std::max<Index>(extent, 0); });
     }
-    if (mode == setupModeT::Finish) logRange(context_.allocator, intermediate_.data(), /*logSelf=*/false);
     pass2_.setup(mode);
     if (reshapes(mode)) isShaped_ = true;
   }

@@ -2,7 +2,6 @@
 
 #include <type_traits>
 
-#include "nh/core/data/range_log.hpp"
 #include "nh/core/kernel/algorithm.hpp"
 #include "nh/medianfilter/quick_select.hpp"
 #include "nh/vectorised/median_path.hpp"
@@ -30,10 +29,6 @@ class MedianFilterAlgorithm
       this->allocator_.allocate(gathered_, count(), "input");
       capacity_ = count();
     }
-    if (mode != setupModeT::Finish) return;
-    if (takesMean()) logRange(this->allocator_, mean_.get());
-    // The samples have the input's type, whose own range is the caller's, but complex ones are compared by their norms.
-    logRange(this->allocator_, gathered_.data(), /*logSelf=*/false);
   }
 
   void edgeMetricAt(Position first, Value& result) {

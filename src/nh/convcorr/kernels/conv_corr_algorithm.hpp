@@ -2,7 +2,6 @@
 
 #include "nh/convcorr/kernels/ipp_path.hpp"
 #include "nh/convcorr/kernels/use_ippl_preference.hpp"
-#include "nh/core/data/range_log.hpp"
 #include "nh/core/kernel/algorithm.hpp"
 #include "nh/vectorised/reduction_path.hpp"
 
@@ -43,11 +42,6 @@ class ConvCorrAlgorithm
         runningSum_(allocator, "accumulator") {
     [[maybe_unused]] const bool useIPPL = useIPPLPreference();  // The host is asked whatever the element types.
     if constexpr (hasIppPath<TInput>) this->fastPath.useIPPL = useIPPL;
-  }
-
-  void setup(setupModeT mode) {
-    Base::setup(mode);
-    if (mode == setupModeT::Finish) logRange(this->allocator_, runningSum_.get());
   }
 
   template <class Taps>

@@ -34,10 +34,6 @@ class NormalizedConvCorrAlgorithm
   void setup(setupModeT mode) {
     Base::setup(mode);
     if (restarts(mode)) computeKernelNorm();  // At every step, since the kernel may have been tuned.
-    if (mode == setupModeT::Finish) {
-      logRange(this->allocator_, runningSum_.get());
-      logRange(this->allocator_, kernelNorm_.get());
-    }
   }
 
   template <class Taps>

@@ -5,7 +5,11 @@
 
 namespace NH {
 
-/// Enters the logs of the product types of the value's type into the map, and with `logSelf` that of the type itself.
+/// Enters the logs of the type's product types into the map, and with `logSelf` that of the type itself. Logs are
+/// gathered by type, since every value of a type shares its log and its product types.
+void logFixptMinMax(const QEMFixpt::QEMDataAttributesHandle& type, korvin::FixptLogMap& logMap, bool logSelf);
+
+/// The same for the value's type.
 void logFixptMinMax(const QEMFixpt::Fixpt& value, korvin::FixptLogMap& logMap, bool logSelf);
 
 /// Hands every entry to the host.

@@ -1,6 +1,7 @@
 #include "nh/core/frontend/front_end.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "nh/core/data/range_log.hpp"
@@ -13,7 +14,10 @@ using QEMFixpt::Fixpt;
 
 FrontEnd::FrontEnd(KorvStruct* block, const Options& options, Types types) : OstrelSFunCache(block), options_(options) {
   checkOutputMode(options.name, options.outputMode);
-  for (const auto& [typeName, type] : types) getAllocator()->registerType(typeName, *type);
+  for (const auto& [typeName, type] : types) {
+    getAllocator()->registerType(typeName, *type);
+    types_.emplace_back(typeName, *type);
+  }
 }
 
 FrontEnd::~FrontEnd() = default;
@@ -92,7 +96,13 @@ void FrontEnd::sendPadValue() {
 void FrontEnd::saveRangeLogs() const {
   const AllocatorSFun& allocator = *getAllocator();
   if (allocator.logMap == nullptr) return;
+  // Every working value has one of these types, and the arrays may have others. The input's and the kernel's own
+  // ranges are the caller's: the filter saves only what it formed from them.
   handed_.logRanges(allocator);
+  for (const auto& [typeName, type] : types_) {
+    const bool isTheCallers = std::strcmp(typeName, "input") == 0 || std::strcmp(typeName, "filter") == 0;
+    logFixptMinMax(type, *allocator.logMap, !isTheCallers);
+  }
   saveFixptLogs(*allocator.logMap);
 }
 

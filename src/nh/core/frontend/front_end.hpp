@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "nh/core/frontend/handed_values.hpp"
 #include "nh/core/frontend/host_extents.hpp"
@@ -122,6 +123,7 @@ class NH_API FrontEnd : public OstrelSFunCache {
   bool isSetUp_ = false;
   bool isStale_ = true;  // The operation has not taken the extents that were last read.
   HandedValues handed_;
+  std::vector<std::pair<const char*, QEMFixpt::QEMDataAttributesHandle>> types_;  // Those of the constructor.
 };
 
 }  // namespace NH

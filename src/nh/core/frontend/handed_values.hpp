@@ -19,7 +19,7 @@ struct ArrayHandle {
   }
 
   QEMFixpt::Fixpt* value = nullptr;  ///< Null for every other element type.
-  bool logSelf;                      ///< Whether its own range is logged, besides those of its work spaces.
+  bool logSelf;                      ///< Whether its type's own range is logged, besides those of its products.
 };
 
 /// The arrays of one set-up; at most four.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "nh/core/data/range_log.hpp"
 #include "nh/core/kernel/algorithm.hpp"
 #include "nh/core/kernel/kernel.hpp"
 
@@ -19,15 +18,9 @@ class TerminalKernel final : public Kernel<typename Algorithm::Value> {
 
   template <class... Arguments>
   explicit TerminalKernel(AllocatorSFun& allocator, Arguments&&... arguments)
-      : algorithm_(allocator, std::forward<Arguments>(arguments)...),
-        allocator_(allocator),
-        currentValue_(allocator, "accumulator") {}
+      : algorithm_(allocator, std::forward<Arguments>(arguments)...), currentValue_(allocator, "accumulator") {}
 
-  void setup(setupModeT mode) override {
-    algorithm_.setup(mode);
-    // Every position's value passes through it, and some algorithms have no other value of its type.
-    if (mode == setupModeT::Finish) logRange(allocator_, currentValue_.get());
-  }
+  void setup(setupModeT mode) override { algorithm_.setup(mode); }
   bool prefersOneSector() const override { return algorithm_.fastPath.prefersOneSector(); }
 
   void computeInside(const InsideSector& sector, const Out& out) override { compute(sector, out); }
@@ -134,7 +127,6 @@ class TerminalKernel final : public Kernel<typename Algorithm::Value> {
   }
 
   Algorithm algorithm_;
-  const AllocatorSFun& allocator_;
   WorkValue<Value> currentValue_;
 };
 

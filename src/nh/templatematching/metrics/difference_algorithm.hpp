@@ -3,7 +3,6 @@
 #include <array>
 #include <type_traits>
 
-#include "nh/core/data/range_log.hpp"
 #include "nh/core/kernel/algorithm.hpp"
 #include "nh/vectorised/reduction_path.hpp"
 
@@ -14,8 +13,7 @@ template <class TTemplate, class TInput>
 using DifferencePath =
     std::conditional_t<std::is_floating_point_v<typename TInput::Value>, ReductionPath<TTemplate, TInput>, NoFastPath>;
 
-/// What the metrics over the differences of a window and a template share. Each computes in two working values, whose
-/// ranges it logs.
+/// What the metrics over the differences of a window and a template share: two working values to compute in.
 template <class Derived, class TTemplate, class TInput, simd::Reduction kReduction>
 class DifferenceAlgorithm : public DistanceMetricAlgorithm<Derived, TraversableDataBlock<TTemplate>, TInput,
                                                            DifferencePath<TTemplate, TInput>> {
@@ -24,12 +22,6 @@ class DifferenceAlgorithm : public DistanceMetricAlgorithm<Derived, TraversableD
  public:
   DifferenceAlgorithm(AllocatorSFun& allocator, const TraversableDataBlock<TTemplate>& window, const TInput& input)
       : Base(allocator, window, input, kReduction), work_{{{allocator, "accumulator"}, {allocator, "accumulator"}}} {}
-
-  void setup(setupModeT mode) {
-    Base::setup(mode);
-    if (mode != setupModeT::Finish) return;
-    for (const auto& value : work_) logRange(this->allocator_, value.get());
-  }
 
  protected:
   std::array<WorkValue<typename TInput::Value>, 2> work_;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "nh/convcorr/kernels/conv_corr_algorithm.hpp"
-#include "nh/core/data/range_log.hpp"
 #include "nh/core/kernel/algorithm.hpp"
 
 namespace NH {
@@ -26,11 +25,6 @@ class LogicalSumAlgorithm : public LogicalAlgorithm<LogicalSumAlgorithm> {
         counted_(counted),
         count_(allocator, "accumulator"),
         term_(allocator, "uint8") {}
-
-  void setup(setupModeT mode) {
-    DistanceMetricAlgorithm::setup(mode);
-    if (mode == setupModeT::Finish) logRange(allocator_, count_.get());
-  }
 
   template <class Taps>
   void evaluate(const Taps& forEachTap, Value& result) {
