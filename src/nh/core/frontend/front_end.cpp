@@ -16,7 +16,9 @@ FrontEnd::FrontEnd(KorvStruct* block, const Options& options, Types types) : Ost
   checkOutputMode(options.name, options.outputMode);
   for (const auto& [typeName, type] : types) {
     getAllocator()->registerType(typeName, *type);
-    types_.emplace_back(typeName, *type);
+    // The input's and the kernel's own ranges are the caller's: the filter saves only what it formed from them.
+    const bool isTheCallers = std::strcmp(typeName, "input") == 0 || std::strcmp(typeName, "filter") == 0;
+    loggedTypes_.push_back({*type, !isTheCallers});
   }
 }
 
@@ -96,13 +98,9 @@ void FrontEnd::sendPadValue() {
 void FrontEnd::saveRangeLogs() const {
   const AllocatorSFun& allocator = *getAllocator();
   if (allocator.logMap == nullptr) return;
-  // Every working value has one of these types, and the arrays may have others. The input's and the kernel's own
-  // ranges are the caller's: the filter saves only what it formed from them.
+  // Every working value has one of these types, and the arrays may have others.
   handed_.logRanges(allocator);
-  for (const auto& [typeName, type] : types_) {
-    const bool isTheCallers = std::strcmp(typeName, "input") == 0 || std::strcmp(typeName, "filter") == 0;
-    logFixptMinMax(type, *allocator.logMap, !isTheCallers);
-  }
+  for (const auto& [type, logSelf] : loggedTypes_) logFixptMinMax(type, *allocator.logMap, logSelf);
   saveFixptLogs(*allocator.logMap);
 }
 

@@ -123,7 +123,11 @@ class NH_API FrontEnd : public OstrelSFunCache {
   bool isSetUp_ = false;
   bool isStale_ = true;  // The operation has not taken the extents that were last read.
   HandedValues handed_;
-  std::vector<std::pair<const char*, QEMFixpt::QEMDataAttributesHandle>> types_;  // Those of the constructor.
+  struct LoggedType {
+    QEMFixpt::QEMDataAttributesHandle type;
+    bool logSelf;  // Or only its products.
+  };
+  std::vector<LoggedType> loggedTypes_;  // Those of the constructor.
 };
 
 }  // namespace NH
