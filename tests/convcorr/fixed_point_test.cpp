@@ -114,17 +114,19 @@ std::pair<Ranges, Ranges> savedAndComputed(Driver& driver, Steps steps) {
 
 TEST(FixptConvCorr, SavesTheRangeOfEveryValueThatItComputesAndOfNoOther) {
   std::mt19937 random(12);
-  for (const ConvCorrSpecs& specs : {logging(lossySpecs(true, false, false)), logging(lossySpecs(false, false, false)),
-                                     logging(lossySpecs(true, true, true)), logging(lossySpecs(true, false, true))}) {
+  const ConvCorrSpecs typeSets[] = {logging(lossySpecs(true, false, false)), logging(lossySpecs(false, false, false)),
+                                    logging(lossySpecs(true, true, true)), logging(lossySpecs(true, false, true))};
+  // Some outputs without values, an empty input, and a kernel that takes a padded copy of the input. That one is slow
+  // to compute by the definition, so it has one set of types and one kernel.
+  const std::pair<Dims, Dims> shapes[] = {{{2, 3}, {4, 3}}, {{2, 3}, {1, 3}}, {{2, 2}, {0, 3}}, {{11, 12}, {3, 2}}};
+  for (const ConvCorrSpecs& specs : typeSets) {
     for (const bool separable : {false, true}) {
       for (const auto norm : {NormEnum::Plain, NormEnum::Normalized}) {
         if (separable && norm == NormEnum::Normalized) continue;
         forEachSetting(norm, [&](const ConvCorrSettings& settings) {
-          // Some outputs without values, an empty input, and a kernel that takes a padded copy of the input.
-          const std::pair<Dims, Dims> shapes[] = {
-              {{2, 3}, {4, 3}}, {{2, 3}, {1, 3}}, {{2, 2}, {0, 3}}, {{11, 12}, {3, 2}}};
           for (const auto& [kernelDims, inputDims] : shapes) {
             if (settings.pad != PadTypeEnum::Constant && countOf(inputDims) == 0) continue;
+            if (countOf(kernelDims) > 100 && (separable || &specs != &typeSets[0])) continue;
             Driver driver(settings, specs, randomArray(specs.filter, kernelDims, random),
                           randomArray(specs.input, inputDims, random),
                           separable ? std::optional(randomArray(specs.filter, {2}, random)) : std::nullopt);
