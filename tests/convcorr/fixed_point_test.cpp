@@ -63,10 +63,14 @@ TEST(FixptConvCorr, RoundsEveryStageInItsOwnType) {
   }
 }
 
-TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
-  ConvCorrSpecs specs = exactSpecs();
+ConvCorrSpecs logging(ConvCorrSpecs specs) {
   for (auto* spec : {&specs.input, &specs.output, &specs.filter, &specs.accumulator, &specs.sqrt})
     spec->logRange = true;
+  return specs;
+}
+
+TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
+  const ConvCorrSpecs specs = logging(exactSpecs());
   const auto rangesOf = [&](NormEnum norm, bool wanted, bool separable = false) {
     Driver driver = smallDriver(
         {PadTypeEnum::Replicate, OutputModeEnum::Valid, NH::AlgorithmModeEnum::Correlation, norm}, specs, separable);
@@ -85,12 +89,6 @@ TEST(FixptConvCorr, SavesTheRangesOfItsResultsAndWorkingValues) {
   EXPECT_EQ(normalised.at("taps product"), std::pair(9.0, 16.0));
   EXPECT_EQ(normalised.at("root").second, 5);
   EXPECT_EQ(normalised.at("sum"), std::pair(-5.0, 25.0));
-}
-
-ConvCorrSpecs logging(ConvCorrSpecs specs) {
-  for (auto* spec : {&specs.input, &specs.output, &specs.filter, &specs.accumulator, &specs.sqrt})
-    spec->logRange = true;
-  return specs;
 }
 
 /// Asks for the range logs, runs `steps` and destroys the filter; gives the saved ranges and those of a plain run of

@@ -6,15 +6,19 @@
 
 namespace reference {
 
+/// Whether the window of `samples` is read: then it has a sample for each element of the template.
+template <class T>
+bool readsWindow(const Array<T>& wanted, const boost::container::vector<T>& samples) {
+  return !samples.empty() || wanted.values.empty();
+}
+
 inline Fixed metricOf(AlgorithmModeEnum metric, const Array<Fixed>& wanted,
                       const boost::container::vector<Fixed>& samples, const korvin::FixptSpec& accumulator) {
   const auto rounded = [&](const Fixed& x) -> Fixed { return Fixed(accumulator).assign(x); };
   const auto minus = [&](const Fixed& a, const Fixed& b) -> Fixed { return rounded(a) -= b; };
   const auto distance = [&](const Fixed& g, const Fixed& t) { return g > t ? minus(g, t) : minus(t, g); };
   Fixed value(accumulator);
-  // A window that is read has a sample for each element of the template.
-  const bool readsWindow = !samples.empty() || wanted.values.empty();
-  if (metric != AlgorithmModeEnum::MaxAD && readsWindow) value.assign(0);
+  if (metric != AlgorithmModeEnum::MaxAD && readsWindow(wanted, samples)) value.assign(0);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Fixed &g = samples[i], &t = wanted.values[i];
     if (metric == AlgorithmModeEnum::SAD) {
@@ -39,7 +43,7 @@ inline Fixed metricOf(AlgorithmModeEnum metric, const Array<bool>& wanted,
   }
   const bool isDistance = metric == AlgorithmModeEnum::SAD || metric == AlgorithmModeEnum::SSD;
   Fixed count(accumulator);
-  if (!samples.empty() || wanted.values.empty()) count.assign(0);
+  if (readsWindow(wanted, samples)) count.assign(0);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (isDistance ? samples[i] != wanted.values[i] : samples[i] && wanted.values[samples.size() - 1 - i]) {
       count.assign(count.re() + 1);
